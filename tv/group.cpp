@@ -182,9 +182,9 @@ ushort TGroup::getHelpCtx() {
 }
 
 void TGroup::shutDown() {
+    TView::shutDown();  // off the screen and out of the owner first: the subviews then go unseen
     setCurrent(nullptr, normalSelect);
     while (TView* p = first()) destroy(p);
-    TView::shutDown();
 }
 
 void TGroup::changeBounds(const TRect& bounds) {

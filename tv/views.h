@@ -192,6 +192,7 @@ public:
     TWindow(const TRect& bounds, const char* aTitle, short aNumber);
     ~TWindow() override;
     virtual void close();
+    void shutDown() override;
     TPalette& getPalette() const override;
     void handleEvent(TEvent& event) override;  // cmClose closes (ends a modal run with cmCancel)
     void setState(ushort aState, Boolean enable) override;

@@ -105,6 +105,11 @@ TWindow::TWindow(const TRect& bounds, const char* aTitle, short aNumber)
 
 TWindow::~TWindow() { delete[] title; }
 
+void TWindow::shutDown() {
+    frame = nullptr;
+    TGroup::shutDown();
+}
+
 void TWindow::close() {
     if (valid(cmClose)) destroy(this);
 }

@@ -77,8 +77,8 @@ TEST_F(Tv, DataTransferFollowsInsertionOrder) {
     std::memset(&out, 0xAA, sizeof out);
     f.d->getData(&out);
     EXPECT_STREQ(out.name, "450.1250");
-    EXPECT_EQ(out.port, 2);
-    EXPECT_EQ(out.flags, 2);
+    EXPECT_EQ(+out.port, 2);
+    EXPECT_EQ(+out.flags, 2);
     // A text without its NUL is cut at the buffer's end.
     std::memset(in.name, 'x', 9);
     f.d->setData(&in);
@@ -217,7 +217,7 @@ TEST_F(Tv, RadioButtonsKeepAValueThatNamesNoItem) {
     f.d->setData(&in);
     FormData out{};
     f.d->getData(&out);
-    EXPECT_EQ(out.port, 7);
+    EXPECT_EQ(+out.port, 7);
     EXPECT_EQ(f.port->sel, 0);
     destroy(f.d);
 }
