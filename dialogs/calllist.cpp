@@ -82,3 +82,12 @@ int deleteCall(TCallRecord* calls, int current, const CallGroup& g) {
     int i = findFrom(calls, current, numCalls, g);
     return i >= 0 ? i : findFrom(calls, 0, current, g);
 }
+
+const char* callNameError(const char* name, int callType) {
+    int count = 0;
+    for (int i = 0; i < 10; ++i)
+        if (name[i] != 0) ++count;
+    if (name[0] == ' ') count = 0;
+    if (callType == 0 && count == 10) return "Only 9 characters in the Call Name Field when Phone is selected";
+    return nullptr;
+}

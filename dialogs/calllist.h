@@ -41,3 +41,8 @@ int addCall(TCallRecord* calls, int current, const CallGroup& g);
 // group's first call from `current` upward, else its first call below; -1 when the group has no call left.
 // When `current` is not a call of the group nothing is deleted and the result is the group's first call.
 int deleteCall(TCallRecord* calls, int current, const CallGroup& g);
+
+// The call editors' name rule: a Phone call (callType 0) keeps its name to 9 characters, counted as the
+// non-NUL bytes among the first 10 of the 11-byte field; a name that begins with a blank counts as none.
+// The refusal text, or null when the name passes.
+const char* callNameError(const char* name, int callType);
