@@ -2,10 +2,8 @@
 #include "tests/pc/temp_drive.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <cstring>
 
 namespace {
@@ -288,24 +286,15 @@ TEST(DosFiles, ReplaceTakesThePlaceOfTheTargetOnlyWhenComplete) {
 TEST(DosFiles, ReplaceThatCannotWriteEverythingLeavesTheTarget) {
     TempDrive d('D');
     d.put("DOC.FPD", "old");
-    // The file size limit stands in for a full disk.
-    rlimit old{};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 1000;
-    ::setrlimit(RLIMIT_FSIZE, &small);
     int closed;
     std::string error;
     {
+        FileSizeLimit full(1000);
         dos::File f("DOC.FPD", dos::openReplace);
-        std::string big(5000, 'x');
-        f.write(big);
+        f.write(std::string(5000, 'x'));
         closed = f.close();
         error = f.error();
     }
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(closed, 0);
     EXPECT_EQ(error, "File too large");
     EXPECT_EQ(d.get("DOC.FPD"), "old");
