@@ -154,7 +154,7 @@ void TDocument::openSession() {
         std::string folder = documentFolder();
         if (!folder.empty() && dos::chdir(folder.c_str()) == 0 && folder.size() >= 2 && folder[1] == ':') {
             char letter = folder[0];
-            dos::setdisk((letter >= 'a' ? letter - 'a' : letter - 'A'));
+            dos::setdisk(letter >= 'a' ? letter - 'a' : letter - 'A');
         }
     } else {
         dos::File created(configName, dos::openCreate);
