@@ -14,10 +14,14 @@ uint8_t optionsByte(int callType, int callOptions, int txPower) {
                                 ((callOptions >> 1) & 1) << 5 | (txPower & 1) << 4);
 }
 
-void decodeOptions(uint8_t b, int16_t& callType, int16_t& callOptions, int16_t& txPower) {
-    callType = (b & 0x80) ? 0 : 1;
-    callOptions = static_cast<int16_t>(((b >> 6) & 1) | ((b >> 5) & 1) << 1);
-    txPower = (b >> 4) & 1;
+// The records are packed: their fields are assigned, never bound to references.
+struct Options {
+    int16_t callType, callOptions, txPower;
+};
+
+Options decodeOptions(uint8_t b) {
+    return {static_cast<int16_t>((b & 0x80) ? 0 : 1), static_cast<int16_t>(((b >> 6) & 1) | ((b >> 5) & 1) << 1),
+            static_cast<int16_t>((b >> 4) & 1)};
 }
 
 // Bytes 6..15: the name up to its first NUL, 0xFF from there on.
@@ -79,8 +83,10 @@ void TRadioLink::decodeTrunkCall(int callIndex) {
     TTrunkCallData& t = call.trunk;
     const uint8_t* b = trunkCallImage.bytes;
     call.sysPos = b[0] & 0x3F;
-    decodeOptions(b[1], t.callType, t.callOptions, t.txPower);
-    t.callOptions = static_cast<int16_t>(t.callOptions | (b[1] & 1) << 2);
+    const Options o = decodeOptions(b[1]);
+    t.callType = o.callType;
+    t.callOptions = static_cast<int16_t>(o.callOptions | (b[1] & 1) << 2);
+    t.txPower = o.txPower;
     t.rxId = decodeId(b[4]);
     t.txId = decodeId(b[5]);
     decodeName(b + 6, t.name);
@@ -92,9 +98,12 @@ void TRadioLink::decodeConvCall(int callIndex) {
     TConvCallData& v = call.conv;
     const uint8_t* b = convCallImage.bytes;
     call.sysPos = b[0] & 0x3F;
-    decodeOptions(b[1], v.callType, v.callOptions, v.txPower);
+    const Options o = decodeOptions(b[1]);
+    v.callType = o.callType;
+    v.callOptions = o.callOptions;
+    v.txPower = o.txPower;
     v.repeaterNo = b[2] & 0x1F;
-    decodeToneByte(b[4], v.rxCode, v.rxTone);
-    decodeToneByte(b[5], v.txCode, v.txTone);
+    v.rxCode = decodeToneByte(b[4], v.rxTone);
+    v.txCode = decodeToneByte(b[5], v.txTone);
     decodeName(b + 6, v.name);
 }

@@ -120,8 +120,8 @@ uint8_t toneByte(int mode, const char* text) {
     }
 }
 
-void decodeToneByte(uint8_t byte, int16_t& mode, char* text) {
-    mode = toneCsq;
+int16_t decodeToneByte(uint8_t byte, char* text) {
+    int16_t mode = toneCsq;
     std::memset(text, 0, toneTextSize);
     int row = -1;
     if (byte < numCtcssTones) {
@@ -134,8 +134,9 @@ void decodeToneByte(uint8_t byte, int16_t& mode, char* text) {
         mode = toneDcs;
         row = byte - 128 + firstDcsRow;
     }
-    if (row < 0) return;
+    if (row < 0) return mode;
     // Five characters: two decimals below 100, one from 100 up.
     const double tone = toneTable[row].tone;
     std::snprintf(text, toneTextSize, tone < 100 ? "%.2f" : "%.1f", tone);
+    return mode;
 }

@@ -61,6 +61,7 @@ int findToneRow(double tone);
 // 1 and 3, code + 64 for mode 2, 0xFF for CSQ, any other mode or a text that names no row.
 uint8_t toneByte(int mode, const char* text);
 
-// Mode and tone text (all 6 bytes written) of a tone byte: codes 0..41 mode 1, 64..105 mode 2,
-// 128..210 mode 3, the text as "67.00", "254.1", "23.00"; anything else CSQ with an empty text.
-void decodeToneByte(uint8_t byte, int16_t& mode, char* text);
+// The tone text (all 6 bytes written) and, as the result, the mode of a tone byte: codes 0..41
+// mode 1, 64..105 mode 2, 128..210 mode 3, the text as "67.00", "254.1", "23.00"; anything else
+// CSQ with an empty text.
+int16_t decodeToneByte(uint8_t byte, char* text);

@@ -3,9 +3,23 @@
 #include "radio/image.h"
 #include "radio/link.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace {
+
+// The record is packed: its fields are reached by offset and copied, never through pointers.
+template <typename T>
+T get(const TFeatureRecord& f, std::size_t offset) {
+    T v;
+    std::memcpy(&v, reinterpret_cast<const char*>(&f) + offset, sizeof v);
+    return v;
+}
+
+template <typename T>
+void set(TFeatureRecord& f, std::size_t offset, T v) {
+    std::memcpy(reinterpret_cast<char*>(&f) + offset, &v, sizeof v);
+}
 
 const uint8_t defaultBlock[featureImageSize] = {0xFF, 0xFF, 0x80, 0xFF, 0xC4, 0xF2, 0xFF, 0xE5,
                                                 0xFF, 0xFF, 0x0C, 0x32, 0x2F, 0x6D, 0xFF, 0xFF};
@@ -22,22 +36,22 @@ struct Field {
 
 // A choice of the features editor: the radio code of each list index.
 struct Choice {
-    int16_t TFeatureRecord::*member;
+    std::size_t member;  // offset of the int16 field
     Field field;
     int count;
     uint8_t codes[10];
 };
 
 const Choice choices[] = {
-    {&TFeatureRecord::revert, {1, 0, 2}, 3, {3, 1, 2}},
-    {&TFeatureRecord::txDwell, {5, 4, 4}, 10, {0xF, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
-    {&TFeatureRecord::scanDropDelay, {5, 0, 4}, 10, {0xF, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
-    {&TFeatureRecord::dispatchTimeOut, {6, 4, 4}, 6, {0xF, 1, 2, 3, 4, 5}},
-    {&TFeatureRecord::phoneTimeOut, {6, 0, 4}, 7, {0xF, 1, 2, 3, 4, 5, 6}},
-    {&TFeatureRecord::dtmfHangTime, {7, 2, 3}, 6, {7, 1, 2, 3, 4, 5}},
-    {&TFeatureRecord::voxHangTime, {7, 0, 2}, 3, {3, 1, 2}},
-    {&TFeatureRecord::keyA, {9, 4, 4}, 8, {0xF, 1, 2, 3, 4, 5, 6, 0}},
-    {&TFeatureRecord::keyB, {9, 0, 4}, 8, {0xF, 1, 2, 3, 4, 5, 6, 0}},
+    {offsetof(TFeatureRecord, revert), {1, 0, 2}, 3, {3, 1, 2}},
+    {offsetof(TFeatureRecord, txDwell), {5, 4, 4}, 10, {0xF, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+    {offsetof(TFeatureRecord, scanDropDelay), {5, 0, 4}, 10, {0xF, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+    {offsetof(TFeatureRecord, dispatchTimeOut), {6, 4, 4}, 6, {0xF, 1, 2, 3, 4, 5}},
+    {offsetof(TFeatureRecord, phoneTimeOut), {6, 0, 4}, 7, {0xF, 1, 2, 3, 4, 5, 6}},
+    {offsetof(TFeatureRecord, dtmfHangTime), {7, 2, 3}, 6, {7, 1, 2, 3, 4, 5}},
+    {offsetof(TFeatureRecord, voxHangTime), {7, 0, 2}, 3, {3, 1, 2}},
+    {offsetof(TFeatureRecord, keyA), {9, 4, 4}, 8, {0xF, 1, 2, 3, 4, 5, 6, 0}},
+    {offsetof(TFeatureRecord, keyB), {9, 0, 4}, 8, {0xF, 1, 2, 3, 4, 5, 6, 0}},
 };
 
 // Feature flag bit -> its bit in the block.
@@ -54,19 +68,19 @@ const FlagBit flagBits[] = {
 
 // One-bit settings that take the lowest bit of their field.
 struct Switch {
-    int16_t TFeatureRecord::*member;
+    std::size_t member;  // offset of the int16 field
     Field field;
 };
 
 const Switch switches[] = {
-    {&TFeatureRecord::dtmfRedial, {4, 5, 1}},
-    {&TFeatureRecord::dtmfKeyPadEncode, {4, 4, 1}},
-    {&TFeatureRecord::directSelect, {4, 3, 1}},
+    {offsetof(TFeatureRecord, dtmfRedial), {4, 5, 1}},
+    {offsetof(TFeatureRecord, dtmfKeyPadEncode), {4, 4, 1}},
+    {offsetof(TFeatureRecord, directSelect), {4, 3, 1}},
 };
 
-int32_t TFeatureRecord::* const squelchLevels[] = {&TFeatureRecord::sqNarrowOpen, &TFeatureRecord::sqNarrowClose,
-                                                   &TFeatureRecord::sqWideOpen, &TFeatureRecord::sqWideClose};
-int32_t TFeatureRecord::* const keyCalls[] = {&TFeatureRecord::keyACall, &TFeatureRecord::keyBCall};
+const std::size_t squelchLevels[] = {offsetof(TFeatureRecord, sqNarrowOpen), offsetof(TFeatureRecord, sqNarrowClose),
+                                     offsetof(TFeatureRecord, sqWideOpen), offsetof(TFeatureRecord, sqWideClose)};
+const std::size_t keyCalls[] = {offsetof(TFeatureRecord, keyACall), offsetof(TFeatureRecord, keyBCall)};
 
 }  // namespace
 
@@ -75,15 +89,15 @@ void TFeatureImage::setDefaults() { std::memcpy(bytes, defaultBlock, sizeof byte
 TFeatureImage::TFeatureImage(const TFeatureRecord& f) {
     setDefaults();
     for (const Choice& c : choices) {
-        const int index = f.*c.member;
+        const int index = get<int16_t>(f, c.member);
         if (index >= 0 && index < c.count) c.field.put(bytes, c.codes[index]);
     }
     for (const FlagBit& fb : flagBits) fb.field.put(bytes, (f.featureFlags >> fb.flag) & 1);
-    for (const Switch& s : switches) s.field.put(bytes, f.*s.member & 1);
-    for (int i = 0; i < 4; ++i) bytes[10 + i] = static_cast<uint8_t>(f.*squelchLevels[i]);
+    for (const Switch& s : switches) s.field.put(bytes, get<int16_t>(f, s.member) & 1);
+    for (int i = 0; i < 4; ++i) bytes[10 + i] = static_cast<uint8_t>(get<int32_t>(f, squelchLevels[i]));
     // A key call outside 1..100 names no call record: it stays "none" (0xFF).
     for (int i = 0; i < 2; ++i) {
-        const int32_t call = f.*keyCalls[i];
+        const int32_t call = get<int32_t>(f, keyCalls[i]);
         if (call >= 1 && call <= numCalls) bytes[14 + i] = static_cast<uint8_t>(call - 1);
     }
 }
@@ -95,14 +109,14 @@ void TRadioLink::decodeFeatures() {
         const unsigned code = c.field.get(b);
         for (int index = 0; index < c.count; ++index)
             if (c.codes[index] == code) {
-                f.*c.member = static_cast<int16_t>(index);
+                set<int16_t>(f, c.member, static_cast<int16_t>(index));
                 break;
             }
     }
     f.featureFlags = 0;
     for (const FlagBit& fb : flagBits)
         f.featureFlags = static_cast<int16_t>(f.featureFlags | fb.field.get(b) << fb.flag);
-    for (const Switch& s : switches) f.*s.member = static_cast<int16_t>(s.field.get(b));
-    for (int i = 0; i < 4; ++i) f.*squelchLevels[i] = b[10 + i];
-    for (int i = 0; i < 2; ++i) f.*keyCalls[i] = b[14 + i] == 0xFF ? 0 : b[14 + i] + 1;
+    for (const Switch& s : switches) set<int16_t>(f, s.member, static_cast<int16_t>(s.field.get(b)));
+    for (int i = 0; i < 4; ++i) set<int32_t>(f, squelchLevels[i], b[10 + i]);
+    for (int i = 0; i < 2; ++i) set<int32_t>(f, keyCalls[i], b[14 + i] == 0xFF ? 0 : b[14 + i] + 1);
 }

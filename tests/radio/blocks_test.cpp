@@ -157,10 +157,10 @@ TEST(SystemBlock, ConventionalBlockSetsBit7OfEveryFrequencyPair) {
     link->decodeConvSystem(3);
     EXPECT_STREQ(doc.systems[3].conv.repeater[0].rxFreq, "445.0000");
     EXPECT_STREQ(doc.systems[3].conv.repeater[0].txFreq, "512.0000");
-    EXPECT_EQ(doc.systems[3].conv.repeater[1].txFreq[0], 0);
-    EXPECT_EQ(doc.systems[3].conv.bandWidth, 0);
-    EXPECT_EQ(doc.systems[3].conv.pllStep, 1);
-    EXPECT_EQ(doc.systems[3].conv.txData, 0);
+    EXPECT_EQ(+doc.systems[3].conv.repeater[1].txFreq[0], 0);
+    EXPECT_EQ(+doc.systems[3].conv.bandWidth, 0);
+    EXPECT_EQ(+doc.systems[3].conv.pllStep, 1);
+    EXPECT_EQ(+doc.systems[3].conv.txData, 0);
 }
 
 TEST(SystemBlock, IndicesOutOfRangeTouchNothing) {
@@ -265,15 +265,15 @@ TEST(CallBlock, TrunkingCallDecodes) {
     EXPECT_EQ(bytesOf(link->trunkCallImage.bytes, 6), (std::vector<int>{0x71, 0xEF, 0xFF, 0xFF, 250, 0xFF}));
     link->decodeTrunkCall(10);
     const TCallRecord& back = doc.calls[10];
-    EXPECT_EQ(back.sysPos, 49);
+    EXPECT_EQ(+back.sysPos, 49);
     EXPECT_EQ(std::memcmp(&back.trunk, &call.trunk, sizeof call.trunk), 0);
     // IDs keep their low byte; 255 reads back as "none".
     call.trunk.rxId = 0x1FF;
     call.trunk.txId = 0x105;
     link->encodeTrunkCall(9);
     link->decodeTrunkCall(10);
-    EXPECT_EQ(back.trunk.rxId, 0);
-    EXPECT_EQ(back.trunk.txId, 5);
+    EXPECT_EQ(+back.trunk.rxId, 0);
+    EXPECT_EQ(+back.trunk.txId, 5);
 }
 
 TEST(CallBlock, ConventionalCallDecodesTones) {
@@ -291,7 +291,7 @@ TEST(CallBlock, ConventionalCallDecodesTones) {
     link->encodeConvCall(0);
     EXPECT_EQ(bytesOf(link->convCallImage.bytes, 6), (std::vector<int>{0xCC, 0x3F, 0xE7, 0xFF, 105, 128}));
     link->decodeConvCall(1);
-    EXPECT_EQ(doc.calls[1].sysPos, 12);
+    EXPECT_EQ(+doc.calls[1].sysPos, 12);
     EXPECT_EQ(std::memcmp(&doc.calls[1].conv, &call.conv, sizeof call.conv), 0);
 }
 
@@ -380,17 +380,17 @@ TEST(FeaturesBlock, CodesWithoutMeaningKeepTheClearedRecord) {
     link->decodeFeatures();
     const TFeatureRecord cleared;
     const TFeatureRecord& f = doc.features;
-    EXPECT_EQ(f.revert, cleared.revert);
-    EXPECT_EQ(f.txDwell, cleared.txDwell);
-    EXPECT_EQ(f.scanDropDelay, 2);
-    EXPECT_EQ(f.dispatchTimeOut, cleared.dispatchTimeOut);
-    EXPECT_EQ(f.phoneTimeOut, cleared.phoneTimeOut);
-    EXPECT_EQ(f.dtmfHangTime, 1);
-    EXPECT_EQ(f.voxHangTime, 1);
-    EXPECT_EQ(f.keyA, 0);
-    EXPECT_EQ(f.keyB, 0);
-    EXPECT_EQ(f.keyACall, 100);
-    EXPECT_EQ(f.keyBCall, 255);
+    EXPECT_EQ(+f.revert, +cleared.revert);
+    EXPECT_EQ(+f.txDwell, +cleared.txDwell);
+    EXPECT_EQ(+f.scanDropDelay, 2);
+    EXPECT_EQ(+f.dispatchTimeOut, +cleared.dispatchTimeOut);
+    EXPECT_EQ(+f.phoneTimeOut, +cleared.phoneTimeOut);
+    EXPECT_EQ(+f.dtmfHangTime, 1);
+    EXPECT_EQ(+f.voxHangTime, 1);
+    EXPECT_EQ(+f.keyA, 0);
+    EXPECT_EQ(+f.keyB, 0);
+    EXPECT_EQ(+f.keyACall, 100);
+    EXPECT_EQ(+f.keyBCall, 255);
 }
 
 TEST(FeaturesBlock, KeysReadBack) {
@@ -405,10 +405,10 @@ TEST(FeaturesBlock, KeysReadBack) {
     doc.features.keyA = 3;
     doc.features.keyACall = 5;
     link->decodeFeatures();
-    EXPECT_EQ(doc.features.keyA, 7);
-    EXPECT_EQ(doc.features.keyB, 0);
-    EXPECT_EQ(doc.features.keyACall, 100);
-    EXPECT_EQ(doc.features.keyBCall, 0);
+    EXPECT_EQ(+doc.features.keyA, 7);
+    EXPECT_EQ(+doc.features.keyB, 0);
+    EXPECT_EQ(+doc.features.keyACall, 100);
+    EXPECT_EQ(+doc.features.keyBCall, 0);
 }
 
 }  // namespace

@@ -164,10 +164,9 @@ TEST(Tones, ToneBytesDecodeToModeAndText) {
         {255, 0, ""},
     };
     for (const Case& c : cases) {
-        int16_t mode = 7;
         char text[toneTextSize];
         std::memset(text, 'x', sizeof text);
-        decodeToneByte(static_cast<uint8_t>(c.byte), mode, text);
+        const int16_t mode = decodeToneByte(static_cast<uint8_t>(c.byte), text);
         EXPECT_EQ(mode, c.mode) << c.byte;
         EXPECT_STREQ(text, c.text) << c.byte;
         // The decoded text encodes back to the same byte.

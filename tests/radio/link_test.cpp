@@ -213,14 +213,14 @@ void expectReadBack(const Document& doc, const Document& back, int seed) {
     const TSysRecord cleared;
     for (int p = 0; p < numSystems; ++p) {
         const int16_t type = doc.slots[p].type;
-        ASSERT_EQ(back.slots[p].type, type) << "seed " << seed << " position " << p;
+        ASSERT_EQ(+back.slots[p].type, type) << "seed " << seed << " position " << p;
         const TSysRecord& got = back.systems[p];
-        ASSERT_EQ(got.type, type);
+        ASSERT_EQ(+got.type, type);
         if (type == sysFree) {
             ASSERT_EQ(std::memcmp(&got, &cleared, sizeof got), 0) << "seed " << seed << " position " << p;
             continue;
         }
-        ASSERT_EQ(back.slots[p].recIndex, p);
+        ASSERT_EQ(+back.slots[p].recIndex, p);
         const TSysRecord& sent = doc.systems[doc.slots[p].recIndex];
         if (type == sysTrunk) {
             ASSERT_EQ(std::memcmp(&got.trunk, &sent.trunk, sizeof got.trunk), 0) << "seed " << seed << " position " << p;
@@ -234,15 +234,15 @@ void expectReadBack(const Document& doc, const Document& back, int seed) {
     for (int c = 0; c < numCalls; ++c) {
         const TCallRecord& sent = doc.calls[c];
         const TCallRecord& got = back.calls[c];
-        ASSERT_EQ(got.type, sent.type) << "seed " << seed << " call " << c;
+        ASSERT_EQ(+got.type, +sent.type) << "seed " << seed << " call " << c;
         if (sent.type == callFree) {
             // (Clearing empties the repeater texts by their first byte only.)
             ASSERT_EQ(std::memcmp(&got, &clearedCall, offsetof(TCallRecord, repTxFreq)), 0);
             ASSERT_EQ(got.repTxFreq[0] | got.repRxFreq[0], 0);
-            ASSERT_EQ(got.sysPos, freeSysPos);
+            ASSERT_EQ(+got.sysPos, freeSysPos);
             continue;
         }
-        ASSERT_EQ(got.sysPos, sent.sysPos);
+        ASSERT_EQ(+got.sysPos, +sent.sysPos);
         if (sent.type == callTrunk) {
             ASSERT_EQ(std::memcmp(&got.trunk, &sent.trunk, sizeof got.trunk), 0) << "seed " << seed << " call " << c;
             ASSERT_EQ(std::memcmp(&got.conv, &clearedCall.conv, sizeof got.conv), 0);
@@ -315,9 +315,9 @@ TEST_F(Received, TextEndingEarlyKeepsWhatWasDecoded) {
     // Cut before call record 10's line: systems and calls 0..9 decode, features from the defaults.
     EXPECT_EQ(read(text.substr(0, 310 * hexLineLength)), imageStoppedQuietly);
     EXPECT_TRUE(boxes.boxes.empty());
-    for (int p = 0; p < numSystems; ++p) EXPECT_EQ(back->slots[p].type, doc->slots[p].type);
-    for (int c = 0; c < 10; ++c) EXPECT_EQ(back->calls[c].type, doc->calls[c].type);
-    for (int c = 10; c < numCalls; ++c) EXPECT_EQ(back->calls[c].type, callFree);
+    for (int p = 0; p < numSystems; ++p) EXPECT_EQ(+back->slots[p].type, +doc->slots[p].type);
+    for (int c = 0; c < 10; ++c) EXPECT_EQ(+back->calls[c].type, +doc->calls[c].type);
+    for (int c = 10; c < numCalls; ++c) EXPECT_EQ(+back->calls[c].type, callFree);
     TFeatureRecord fromDefaults;
     fromDefaults.featureFlags = 1 << 7 | 1 << 8 | 1 << 9 | 1 << 10 | 1 << 12;
     EXPECT_EQ(std::memcmp(&back->features, &fromDefaults, sizeof fromDefaults), 0);
@@ -326,7 +326,7 @@ TEST_F(Received, TextEndingEarlyKeepsWhatWasDecoded) {
     *back = Document();
     EXPECT_EQ(read(text.substr(0, 310 * hexLineLength + 20)), imageStoppedBoxed);
     EXPECT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(back->calls[10].type, callFree);
+    EXPECT_EQ(+back->calls[10].type, callFree);
 }
 
 TEST_F(Received, ALineForAnotherAddressStopsItsLoopWithTheMessage) {
@@ -335,7 +335,7 @@ TEST_F(Received, ALineForAnotherAddressStopsItsLoopWithTheMessage) {
     EXPECT_EQ(read(bad), imageStoppedBoxed);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "Data Conversion Error - Make a read again");
-    for (int c = 0; c < numCalls; ++c) EXPECT_EQ(back->calls[c].type, doc->calls[c].type);
+    for (int c = 0; c < numCalls; ++c) EXPECT_EQ(+back->calls[c].type, +doc->calls[c].type);
 
     // A bad system line: the positions before it are kept, the system loop ends there.
     boxes.boxes.clear();
@@ -344,8 +344,8 @@ TEST_F(Received, ALineForAnotherAddressStopsItsLoopWithTheMessage) {
     bad.replace(6 * 3 * hexLineLength + 2 * hexLineLength, 9, ":10808000");  // in position 3
     EXPECT_EQ(read(bad), imageStoppedBoxed);
     EXPECT_FALSE(boxes.boxes.empty());
-    for (int p = 0; p < 3; ++p) EXPECT_EQ(back->slots[p].type, doc->slots[p].type);
-    for (int p = 3; p < numSystems; ++p) EXPECT_EQ(back->slots[p].type, sysFree);
+    for (int p = 0; p < 3; ++p) EXPECT_EQ(+back->slots[p].type, +doc->slots[p].type);
+    for (int p = 3; p < numSystems; ++p) EXPECT_EQ(+back->slots[p].type, sysFree);
 }
 
 TEST_F(Received, LinesWithoutLfOrWithoutImageStartDoNotDecode) {
@@ -374,11 +374,11 @@ TEST(ReadImage, KindMarksOfReceivedBlocks) {
     text += hexLine(featureImageAddress, TFeatureImage().bytes);
     ASSERT_EQ(link->readImageText(text.data(), text.size()), imageComplete);
     const int16_t sysTypes[] = {sysConv, sysTrunk, sysFree, sysFree, sysTrunk};
-    for (int p = 0; p < 5; ++p) EXPECT_EQ(doc.slots[p].type, sysTypes[p]) << p;
+    for (int p = 0; p < 5; ++p) EXPECT_EQ(+doc.slots[p].type, sysTypes[p]) << p;
     const int32_t callTypes[] = {callConv, callFree, callConv, callTrunk};
-    for (int c = 0; c < 4; ++c) EXPECT_EQ(doc.calls[c].type, callTypes[c]) << c;
-    EXPECT_EQ(doc.calls[2].sysPos, 49);
-    EXPECT_EQ(doc.calls[1].sysPos, freeSysPos);
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(+doc.calls[c].type, callTypes[c]) << c;
+    EXPECT_EQ(+doc.calls[2].sysPos, 49);
+    EXPECT_EQ(+doc.calls[1].sysPos, freeSysPos);
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
