@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cctype>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -62,6 +64,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::vector<char> filtered(size + 1);
     const long n = filterReceivedText(text, size, filtered.data());
     if (n >= 0) link.readImageText(filtered.data(), static_cast<std::size_t>(n));
+
+    // The bytes as an image: well-formed lines around any block bytes, then cut short and
+    // changed in case, as a radio might send them.
+    std::vector<uint8_t> image(imageEnd - sysImageBase, 0xFF);
+    std::memcpy(image.data(), data, size < image.size() ? size : image.size());
+    std::string lines(image.size() / hexLineBytes * hexLineLength, 0);
+    writeHexLines(lines.data(), sysImageBase, image.data(), static_cast<int>(image.size()));
+    if (size >= 3) {
+        if (data[0] & 1)
+            for (char& c : lines) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        lines.resize(lines.size() - (data[1] << 8 | data[2]) % lines.size());
+    }
+    for (auto& s : doc.systems) s.clear();
+    for (auto& s : doc.slots) s.clear();
+    for (auto& c : doc.calls) c.clear();
+    doc.features.clear();
+    link.readImageText(lines.data(), lines.size());
 
     // Whatever was decoded encodes again.
     link.buildImageText();
