@@ -14,14 +14,12 @@ uint8_t optionsByte(int callType, int callOptions, int txPower) {
                                 ((callOptions >> 1) & 1) << 5 | (txPower & 1) << 4);
 }
 
-// The records are packed: their fields are assigned, never bound to references.
-struct Options {
-    int16_t callType, callOptions, txPower;
-};
-
-Options decodeOptions(uint8_t b) {
-    return {static_cast<int16_t>((b & 0x80) ? 0 : 1), static_cast<int16_t>(((b >> 6) & 1) | ((b >> 5) & 1) << 1),
-            static_cast<int16_t>((b >> 4) & 1)};
+// The same options back into TTrunkCallData or TConvCallData.
+template <typename CallData>
+void decodeOptions(uint8_t b, CallData& data) {
+    data.callType = (b & 0x80) ? 0 : 1;
+    data.callOptions = static_cast<int16_t>(((b >> 6) & 1) | ((b >> 5) & 1) << 1);
+    data.txPower = (b >> 4) & 1;
 }
 
 // Bytes 6..15: the name up to its first NUL, 0xFF from there on.
@@ -83,10 +81,8 @@ void TRadioLink::decodeTrunkCall(int callIndex) {
     TTrunkCallData& t = call.trunk;
     const uint8_t* b = trunkCallImage.bytes;
     call.sysPos = b[0] & 0x3F;
-    const Options o = decodeOptions(b[1]);
-    t.callType = o.callType;
-    t.callOptions = static_cast<int16_t>(o.callOptions | (b[1] & 1) << 2);
-    t.txPower = o.txPower;
+    decodeOptions(b[1], t);
+    t.callOptions = static_cast<int16_t>(t.callOptions | (b[1] & 1) << 2);  // Queuing
     t.rxId = decodeId(b[4]);
     t.txId = decodeId(b[5]);
     decodeName(b + 6, t.name);
@@ -98,10 +94,7 @@ void TRadioLink::decodeConvCall(int callIndex) {
     TConvCallData& v = call.conv;
     const uint8_t* b = convCallImage.bytes;
     call.sysPos = b[0] & 0x3F;
-    const Options o = decodeOptions(b[1]);
-    v.callType = o.callType;
-    v.callOptions = o.callOptions;
-    v.txPower = o.txPower;
+    decodeOptions(b[1], v);
     v.repeaterNo = b[2] & 0x1F;
     v.rxCode = decodeToneByte(b[4], v.rxTone);
     v.txCode = decodeToneByte(b[5], v.txTone);

@@ -32,6 +32,8 @@ TRadioLink::TRadioLink(TSysRecord* systems, TCallRecord* calls, TFeatureRecord* 
 
 TRadioLink::~TRadioLink() { delete[] textBuffer; }
 
+static_assert(imageLines * hexLineLength == imageTextLength && imageTextLength < textBufferSize);
+
 int TRadioLink::buildImageText() {
     if (!textBuffer) return 0;
     textPtr = textBuffer;

@@ -176,30 +176,25 @@ TEST(SystemBlock, IndicesOutOfRangeTouchNothing) {
     EXPECT_EQ(std::memcmp(link->convSysImage.bytes, link->blankSysImage.bytes, sysImageSize), 0);
 }
 
-TEST(SystemBlock, KindMarks) {
-    struct Case {
-        int byte0, kind;
-    };
-    const Case cases[] = {
-        {0xE0, blockConv}, {0x40, blockTrunk}, {0x41, blockTrunk}, {0x7F, blockTrunk}, {0x00, blockFree},
-        {0x3F, blockFree}, {0x80, blockFree},  {0xC0, blockFree},  {0xDF, blockFree},  {0xE1, blockFree},
-        {0xFF, blockFree},
-    };
-    for (const Case& c : cases) EXPECT_EQ(sysBlockKind(static_cast<uint8_t>(c.byte0)), c.kind) << c.byte0;
-}
-
 // ---- Call blocks ----
 
-TEST(CallBlock, KindMarksFollowBit7AndTheSystemPosition) {
+TEST(BlockKind, ByteZeroOfSystemAndCallBlocks) {
+    // Conventional calls: bit 7 set and a system position up to 49 (the encoder writes 0xC0 to 0xF1).
     struct Case {
-        int byte0, kind;
+        int byte0, system, call;
     };
     const Case cases[] = {
-        {0x80, blockConv}, {0xB1, blockConv}, {0xB2, blockFree}, {0xBF, blockFree}, {0xC0, blockConv},
-        {0xF1, blockConv}, {0xF2, blockFree}, {0xFF, blockFree}, {0x00, blockTrunk}, {0x43, blockTrunk},
-        {0x7F, blockTrunk},
+        {0x00, blockFree, blockTrunk}, {0x3F, blockFree, blockTrunk}, {0x40, blockTrunk, blockTrunk},
+        {0x43, blockTrunk, blockTrunk}, {0x7F, blockTrunk, blockTrunk}, {0x80, blockFree, blockConv},
+        {0xB1, blockFree, blockConv},  {0xB2, blockFree, blockFree},  {0xBF, blockFree, blockFree},
+        {0xC0, blockFree, blockConv},  {0xDF, blockFree, blockConv},  {0xE0, blockConv, blockConv},
+        {0xE1, blockFree, blockConv},  {0xF1, blockFree, blockConv},  {0xF2, blockFree, blockFree},
+        {0xFF, blockFree, blockFree},
     };
-    for (const Case& c : cases) EXPECT_EQ(callBlockKind(static_cast<uint8_t>(c.byte0)), c.kind) << c.byte0;
+    for (const Case& c : cases) {
+        EXPECT_EQ(sysBlockKind(static_cast<uint8_t>(c.byte0)), c.system) << c.byte0;
+        EXPECT_EQ(callBlockKind(static_cast<uint8_t>(c.byte0)), c.call) << c.byte0;
+    }
 }
 
 TEST(CallBlock, ClearedTrunkingCall) {
