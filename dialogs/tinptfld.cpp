@@ -59,11 +59,11 @@ TPalette& TInputField::getPalette() const {
 void TInputField::draw() {
     TDrawBuffer b;
     const int width = std::min<int>(size.x, TDrawBuffer::maxWidth);
-    b.moveChar(0, ' ', getColor(getState(sfFocused) ? 2 : 1), width);
+    b.moveChar(0, ' ', static_cast<uchar>(getColor(getState(sfFocused) ? 2 : 1)), width);
     const int shown = std::min(length(), width - 1);
     for (int i = 0; i < shown; ++i) b.putChar(i + 1, data[i]);
     if (getState(sfSelected)) {
-        const uchar selected = getColor(3);
+        const uchar selected = static_cast<uchar>(getColor(3));
         for (int x = std::max<int>(selStart, 0) + 1; x <= std::min<int>(selEnd, width - 1); ++x)
             b.putAttribute(x, selected);
     }
@@ -319,6 +319,9 @@ void TInputYN::handleEvent(TEvent& event) {
         if (c == 'Y' || c == 'T') now = "Y";
         else if (c == 'N' || c == 'F') now = "N";
         else if (c == ' ') now = data[0] == 'Y' ? "N" : "Y";
+        // The cursor always stands on the character, so Backspace would remove nothing: it clears the
+        // flag as Del does.
+        else if (event.keyDown.keyCode == kbBack) now = "";
         if (now) {
             setText(now);
             drawView();

@@ -4,13 +4,8 @@
 
 #include "dialogs/commands.h"
 #include "dialogs/tinptfld.h"
+#include "dialogs/trunkrules.h"
 #include "tv/msgbox.h"
-
-const char* trunkCallError(const TTrunkCallData& d) {
-    if (const char* e = callNameError(d.name, d.callType)) return e;
-    if (d.rxId < 1 || d.rxId > 250) return "Rx ID should be 1 to 250";
-    return nullptr;
-}
 
 namespace {
 

@@ -7,9 +7,6 @@
 #include "tv/controls.h"
 #include "tv/views.h"
 
-// The first rule of the editor that the call breaks (its message), or null when it passes.
-const char* trunkCallError(const TTrunkCallData& d);
-
 class TTrunkCallDialog : public TDialog {
 public:
     // Picks the call to show, making one for a system without calls. When every record is in use it shows
