@@ -52,13 +52,6 @@ std::string joinPath(const std::string& dir, const char* name) {
     return dir + '\\' + name;
 }
 
-// Copies a text into one of the path buffers, cut to what the buffer holds.
-void putPath(char* buf, const std::string& text) {
-    std::size_t n = std::min(text.size(), std::size_t(pathBufSize - 1));
-    std::memcpy(buf, text.data(), n);
-    buf[n] = '\0';
-}
-
 }  // namespace
 
 std::string shortenPath(const std::string& path) {
@@ -78,9 +71,6 @@ std::string shortenPath(const std::string& path) {
 }
 
 InstlDlg::InstlDlg() : TDialog(TRect(6, 2, 74, 20), "QVR530 Installation Software v.1.0") {
-    std::memset(destPath, 0, pathBufSize);
-    std::memset(destDir, 0, pathBufSize);
-    std::memset(sourceDir, 0, pathBufSize);
     insert(fromText = new TStaticText(TRect(6, 3, 30, 4), "Install from:"));
     insert(sourceText = new TParamText(TRect(21, 3, 60, 4)));
     insert(toText = new TStaticText(TRect(6, 5, 30, 6), "Install to:"));
@@ -111,7 +101,7 @@ void InstlDlg::initialise() {
     closeButton->hide();
     drive = short(dos::getdisk());
     if (!dos::getcwd(sourceDir, pathBufSize)) sourceDir[0] = '\0';
-    putPath(destPath, defaultDest);
+    std::strcpy(destPath, defaultDest);
     destInput->setData(destPath);
     sourceText->setText("%s", shortenPath(sourceDir).c_str());
     sourceText->drawView();

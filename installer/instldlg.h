@@ -23,9 +23,9 @@ public:
     void handleEvent(TEvent& event) override;
 
     short drive = 0;                          // current drive at start, 0 = A
-    char* destPath = new char[pathBufSize];   // the destination text taken from the input line
-    char* destDir = new char[pathBufSize];    // the destination drive's current directory after the walk
-    char* sourceDir = new char[pathBufSize];  // the current directory at start: the source folder
+    char* destPath = new char[pathBufSize]();   // the destination text taken from the input line
+    char* destDir = new char[pathBufSize]();    // the destination drive's current directory after the walk
+    char* sourceDir = new char[pathBufSize]();  // the current directory at start: the source folder
     TInputLine* destInput = nullptr;
     TStaticText* fromText = nullptr;
     TStaticText* toText = nullptr;
