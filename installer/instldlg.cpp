@@ -211,10 +211,8 @@ InstlDlg::CopyResult InstlDlg::copyFile(const char* name, bool ask) {
 }
 
 void InstlDlg::endState() {
-    installButton->shutDown();
-    cancelButton->shutDown();
-    delete installButton;
-    delete cancelButton;
+    destroy(installButton);
+    destroy(cancelButton);
     installButton = cancelButton = nullptr;
     destInput->hide();
     closeButton->show();

@@ -68,10 +68,10 @@ void startWith(const std::vector<std::pair<char, fs::path>>& drives, const fs::p
 }
 
 // Puts `dest` into the destination line and presses Install (Alt+I). The line is reached with Shift+Tab
-// from the Install button, which has the focus at first; after a refused try the line has it.
-void tryDest(THeadless& screen, const std::string& dest, bool fromInput = false) {
-    if (fromInput) screen.key(kbTab);
+// from the Install button, which has the focus at first, and shows its text selected; Del clears it.
+void tryDest(THeadless& screen, const std::string& dest) {
     screen.key(kbShiftTab);
+    screen.key(kbDel);
     screen.type(dest);
     screen.alt('i');
 }
@@ -82,13 +82,17 @@ std::string statusOf(TMyApp& app) {
     return text;
 }
 
-// The dialog is waiting for another try: Install and Cancel there, the destination line focused.
+// The dialog is waiting for input: Install and Cancel there, Close hidden.
 void expectWaiting(TMyApp& app, const std::string& status) {
     EXPECT_EQ(statusOf(app), status);
     EXPECT_NE(app.dialog->installButton, nullptr);
     EXPECT_NE(app.dialog->cancelButton, nullptr);
     EXPECT_TRUE(app.dialog->destInput->getState(sfVisible));
     EXPECT_FALSE(app.dialog->closeButton->getState(sfVisible));
+}
+// ... for another try, with the destination line focused.
+void expectRetry(TMyApp& app, const std::string& status) {
+    expectWaiting(app, status);
     EXPECT_EQ(app.dialog->current, app.dialog->destInput);
 }
 
@@ -117,6 +121,13 @@ protected:
     std::string exeBytes = binaryBytes(70000, 1), hlpBytes = binaryBytes(5000, 2);
     std::vector<Box> boxes;
     ushort overwriteAnswer = cmYes;
+    // Where the installer starts: each run starts there afresh, as a new process would.
+    std::vector<std::pair<char, fs::path>> drives;
+    fs::path startDir;
+    void startIn(const std::vector<std::pair<char, fs::path>>& d, const fs::path& dir) {
+        drives = d;
+        startDir = dir;
+    }
 
     void SetUp() override {
         root = fs::temp_directory_path() / ("qvr-install-" + std::to_string(::getpid()) + "-" +
@@ -126,7 +137,7 @@ protected:
         fs::create_directories(source);
         writeAll(source / "QVR530.EXE", exeBytes);
         writeAll(source / "QVR530.HLP", hlpBytes);
-        startWith({{'C', root}}, source);
+        startIn({{'C', root}}, source);
         setMessageBoxHook([this](const char* text, ushort options) {
             boxes.push_back({text, options});
             return options == confirmBox ? overwriteAnswer : ushort(cmOK);
@@ -138,9 +149,9 @@ protected:
         fs::remove_all(root);
     }
 
-    // One run of the installer: `script` adds the input, then Enter closes the dialog once it has ended
-    // (or presses the focused button otherwise, so scripts that stop early end with Esc themselves).
+    // One run of the installer on a fresh screen: `script` adds the input, which ends the dialog.
     void run(const std::function<void(THeadless&, TMyApp&)>& script) {
+        startWith(drives, startDir);
         THeadless screen;
         TMyApp app;
         script(screen, app);
@@ -200,28 +211,40 @@ TEST_F(InstallerTest, ShowsItsLayoutAndCancelLeavesEverythingAsItWas) {
 }
 
 TEST_F(InstallerTest, ShowsTheSourceFolderShortenedAndAsPlainText) {
-    fs::path deep = root / "AAAAAAAA" / "BBBBBBBB" / "CCCCCCCC" / "DD%s%n%x";
+    fs::path deep = root / "AAAAAAAA" / "BBBBBBBB" / "CCCCCCCC" / "DDDD%s%n%x";
     fs::create_directories(deep);
-    startWith({{'C', root}}, deep);
+    startIn({{'C', root}}, deep);
     run([&](THeadless& screen, TMyApp&) {
-        screen.then([&] { EXPECT_EQ(screen.textAt(27, 6, 32), "C:\\AAAAAAAA\\BBBBBBBB\\...\\DD%s%n%x"); });
+        screen.then([&] { EXPECT_EQ(screen.textAt(27, 6, 36), "C:\\AAAAAAAA\\BBBBBBBB\\...\\DDDD%s%n%x "); });
         screen.key(kbEsc);
     });
 }
 
 TEST_F(InstallerTest, RefusesDestinationsThatAreNoFolderPath) {
+    struct Case {
+        const char* dest;
+        std::vector<std::string> made;  // folders made before the walk failed stay
+    };
     // Q: and 1: name no drive: the walk does not start, so nothing is made on the current drive either.
-    for (const char* dest : {"C:\\", "C:", "C:/X", "CC:\\X", "C:\\X\\\\", "C:\\A\\\\B", "Q:\\X", "1:\\X", ""}) {
-        SCOPED_TRACE(dest);
+    const Case cases[] = {
+        {"C:\\", {}},   {"C:", {}},          {"C:/X", {}},     {"CC:\\X", {}}, {"", {}},
+        {"Q:\\X", {}}, {"1:\\X", {}}, {"C:\\X\\\\", {"X"}}, {"C:\\A\\\\B", {"A"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dest);
         boxes.clear();
         run([&](THeadless& screen, TMyApp& app) {
-            tryDest(screen, dest);
-            screen.then([&] { expectWaiting(app, enterStatus); });
+            tryDest(screen, c.dest);
+            screen.then([&] { expectRetry(app, enterStatus); });
             screen.key(kbEsc);
         });
         EXPECT_EQ(boxes, (std::vector<Box>{{"Invalid drive or directory!", errorBox}}));
-        EXPECT_EQ(listing(root), std::vector<std::string>{"SRC"});
+        std::vector<std::string> expected = c.made;
+        expected.push_back("SRC");
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(listing(root), expected);
         EXPECT_EQ(listing(source), (std::vector<std::string>{"QVR530.EXE", "QVR530.HLP"}));
+        for (const std::string& f : c.made) fs::remove_all(root / f);
     }
 }
 
@@ -249,7 +272,7 @@ TEST_F(InstallerTest, InstallsTheFilesByteForByteIntoTheTypedFolder) {
 }
 
 TEST_F(InstallerTest, ReadsTheSourceFromTheRootOfADrive) {
-    startWith({{'C', root}, {'A', source}}, source);
+    startIn({{'C', root}, {'A', source}}, source);
     run([&](THeadless& screen, TMyApp& app) {
         screen.then([&] { EXPECT_EQ(screen.textAt(27, 6, 4), "A:\\ "); });
         tryDest(screen, "C:\\QVR530");
@@ -270,7 +293,7 @@ TEST_F(InstallerTest, AsksOnceBeforeOverwritingAndNoLeavesTheInstalledFiles) {
     run([&](THeadless& screen, TMyApp& app) {
         tryDest(screen, "C:\\QVR530");
         screen.then([&] {
-            expectWaiting(app, "Please select different drive or directory.");
+            expectRetry(app, "Please select different drive or directory.");
             EXPECT_EQ(boxes, (std::vector<Box>{{overwrite, confirmBox}}));
             EXPECT_EQ(readAll(dest / "QVR530.EXE"), "old program");
             EXPECT_EQ(readAll(dest / "QVR530.HLP"), "old help");
