@@ -70,10 +70,10 @@ TEST_F(TrunkCall, OpeningASystemWithoutCallsMakesOneThatEscKeeps) {
     EXPECT_EQ(callNumber(d), "6");
     screen.key(kbEsc);
     runOnce(d);
-    EXPECT_EQ(calls[5].sysPos, 1);
-    EXPECT_EQ(calls[5].type, callTrunk);
-    EXPECT_EQ(calls[5].trunk.callType, 1);
-    EXPECT_EQ(calls[6].sysPos, 2);
+    EXPECT_EQ(int(calls[5].sysPos), 1);
+    EXPECT_EQ(int(calls[5].type), callTrunk);
+    EXPECT_EQ(int(calls[5].trunk.callType), 1);
+    EXPECT_EQ(int(calls[6].sysPos), 2);
     EXPECT_EQ(calls[6].trunk.name[0], 'A');
 }
 
@@ -111,7 +111,7 @@ TEST_F(TrunkCall, PhoneNameRule) {
         if (c.passes) {
             EXPECT_TRUE(boxes.empty());
             EXPECT_STREQ(calls[0].trunk.name, c.name);
-            EXPECT_EQ(calls[0].trunk.callType, c.phone ? 0 : 1);
+            EXPECT_EQ(int(calls[0].trunk.callType), c.phone ? 0 : 1);
         } else {
             EXPECT_EQ(boxes, std::vector<std::string>{"Only 9 characters in the Call Name Field when Phone is selected"});
             EXPECT_STREQ(calls[0].trunk.name, "A");  // a refused OK stores nothing
@@ -131,14 +131,14 @@ TEST_F(TrunkCall, RxIdRuleAndTheTxIdFieldsOwnRange) {
     screen.then([&] { EXPECT_TRUE(txId(d)->getState(sfFocused)); });
     clickOn(name(d));
     screen.alt('o');  // the field's own rule keeps the dialog open
-    screen.then([&] { EXPECT_EQ(calls[0].trunk.rxId, 5); });
+    screen.then([&] { EXPECT_EQ(int(calls[0].trunk.rxId), 5); });
     retype(txId(d), "0");  // Tx ID 0 passes
     screen.alt('o');
     EXPECT_EQ(runOnce(d), cmOK);
     EXPECT_EQ(boxes, (std::vector<std::string>{"Rx ID should be 1 to 250", "Number must be from 0 to 250.",
                                                "Number must be from 0 to 250."}));
-    EXPECT_EQ(calls[0].trunk.rxId, 7);
-    EXPECT_EQ(calls[0].trunk.txId, 0);
+    EXPECT_EQ(int(calls[0].trunk.rxId), 7);
+    EXPECT_EQ(int(calls[0].trunk.txId), 0);
 }
 
 TEST_F(TrunkCall, NextPreviousAndAddStoreFirst) {
@@ -166,9 +166,9 @@ TEST_F(TrunkCall, NextPreviousAndAddStoreFirst) {
     screen.then([&] { EXPECT_EQ(callNumber(d), "5"); });
     screen.key(kbEsc);
     runOnce(d);
-    EXPECT_EQ(calls[4].sysPos, 1);
-    EXPECT_EQ(calls[4].trunk.rxId, 0);
-    EXPECT_EQ(calls[5].sysPos, 2);
+    EXPECT_EQ(int(calls[4].sysPos), 1);
+    EXPECT_EQ(int(calls[4].trunk.rxId), 0);
+    EXPECT_EQ(int(calls[5].sysPos), 2);
     EXPECT_EQ(boxes, std::vector<std::string>{"Rx ID should be 1 to 250"});
 }
 
@@ -203,8 +203,8 @@ TEST_F(TrunkCall, DeleteAsksAndShowsTheNextCallThenEnds) {
     EXPECT_EQ(runOnce(d), cmDeleteCall);
     EXPECT_EQ(boxes, (std::vector<std::string>{"Are you sure you want to delete", "Are you sure you want to delete",
                                                "Are you sure you want to delete", "Last Call Deleted"}));
-    EXPECT_EQ(calls[0].sysPos, 1);  // the other system's call, untouched
-    EXPECT_EQ(calls[0].trunk.txId, 0);
+    EXPECT_EQ(int(calls[0].sysPos), 1);  // the other system's call, untouched
+    EXPECT_EQ(int(calls[0].trunk.txId), 0);
     EXPECT_TRUE(isFreeCall(calls[1]));
 }
 
@@ -226,6 +226,6 @@ TEST_F(TrunkCall, DamagedRecordsAreShownAndStoredInsideTheirFields) {
     screen.alt('o');
     EXPECT_EQ(runOnce(d), cmOK);
     EXPECT_STREQ(calls[0].trunk.name, "SHORT");
-    EXPECT_EQ(calls[0].trunk.rxId, 9);
-    EXPECT_EQ(calls[0].sysPos, 0);
+    EXPECT_EQ(int(calls[0].trunk.rxId), 9);
+    EXPECT_EQ(int(calls[0].sysPos), 0);
 }

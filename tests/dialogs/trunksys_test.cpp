@@ -258,7 +258,7 @@ TEST_F(TrunkSys, NextPreviousAndAddSystemStoreBeforeTheCheck) {
         screen.key(kbEsc);
         EXPECT_EQ(runOnce(d), cmCancel);
         EXPECT_STREQ(systems[0].trunk.repeater[2].txFreq, "444.0000");  // Cancel does not take it back
-        EXPECT_EQ(slots[1].type, sysTrunk);
+        EXPECT_EQ(int(slots[1].type), sysTrunk);
     }
     struct Case {
         char key;
@@ -282,9 +282,9 @@ TEST_F(TrunkSys, CancelOfAJustAddedSystemFreesItsPositionOnly) {
     TTrunkSysDialog* d = open(1, 1);
     screen.key(kbEsc);
     EXPECT_EQ(runOnce(d), cmCancel);
-    EXPECT_EQ(slots[1].type, sysFree);
-    EXPECT_EQ(slots[1].recIndex, 1);
-    EXPECT_EQ(systems[1].type, sysFree);
+    EXPECT_EQ(int(slots[1].type), sysFree);
+    EXPECT_EQ(int(slots[1].recIndex), 1);
+    EXPECT_EQ(int(systems[1].type), sysFree);
     EXPECT_STREQ(systems[1].trunk.repeater[0].txFreq, "");
     EXPECT_EQ(std::memcmp(&slots[0], &slotsBefore[0], sizeof(TSysSlot)), 0);
     EXPECT_EQ(std::memcmp(&slots[2], &slotsBefore[2], sizeof(TSysSlot) * (numSystems - 2)), 0);
@@ -332,8 +332,8 @@ TEST_F(TrunkSys, EditCallStoresFirstAndOpensTheCallEditor) {
     screen.then([&] { EXPECT_FALSE(screen.contains("Trunking Call")); });
     screen.key(kbEsc);
     EXPECT_EQ(runOnce(d), cmCancel);
-    EXPECT_EQ(calls[0].sysPos, 1);  // the call editor made the system's first call
-    EXPECT_EQ(calls[0].type, callTrunk);
+    EXPECT_EQ(int(calls[0].sysPos), 1);  // the call editor made the system's first call
+    EXPECT_EQ(int(calls[0].type), callTrunk);
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -371,7 +371,7 @@ TEST_F(TrunkSys, DamagedRecordIsShownAndStoredInsideItsFields) {
     runOnce(d);
     EXPECT_FALSE(boxes.empty());
     EXPECT_EQ(systems[0].trunk.repeater[0].txFreq[8], 0);
-    EXPECT_EQ(systems[0].type, sysTrunk);
+    EXPECT_EQ(int(systems[0].type), sysTrunk);
 }
 
 TEST_F(TrunkSys, SlotNamingNoRecordTouchesNoRecord) {
@@ -385,5 +385,5 @@ TEST_F(TrunkSys, SlotNamingNoRecordTouchesNoRecord) {
     screen.key(kbEsc);
     runOnce(d);
     EXPECT_EQ(std::memcmp(all, systems, sizeof systems), 0);
-    EXPECT_EQ(slots[0].type, sysFree);  // the new system's position is still freed by Cancel
+    EXPECT_EQ(int(slots[0].type), sysFree);  // the new system's position is still freed by Cancel
 }
