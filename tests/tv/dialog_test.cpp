@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sstream>
 
 #include "tv/tv.h"
 #include "tv/headless.h"
@@ -319,4 +320,56 @@ TEST_F(Tv, HelpContextOfTheFocusedChain) {
     destroy(f.d);
 }
 
+}  // namespace
+
+namespace {
+TEST_F(Tv, HistoryListRemembersEntriesAndFillsTheLine) {
+    TDialog* d = new TDialog(TRect(0, 0, 40, 12), "Open");
+    TInputLine* line = new TInputLine(TRect(2, 2, 20, 3), 20);
+    d->insert(line);
+    d->insert(new THistory(TRect(20, 2, 23, 3), line, 100));
+    d->insert(new TButton(TRect(2, 8, 12, 10), "O~K~", cmOK, bfDefault));
+    historyAdd(100, "A.FPD");
+    historyAdd(100, "B.FPD");
+    historyAdd(100, "A.FPD");  // again: moves to the top, kept once
+    EXPECT_EQ(historyCount(100), 2);
+    EXPECT_STREQ(historyStr(100, 0), "A.FPD");
+    EXPECT_EQ(historyStr(100, 2), nullptr);
+    screen.type("C.FPD");
+    screen.key(kbDown);  // opens the list: the typed text is recorded first
+    screen.then([&] { EXPECT_TRUE(screen.contains(" B.FPD ")); });
+    screen.key(kbDown);
+    screen.key(kbDown);
+    screen.key(kbEnter);  // B.FPD into the line
+    screen.then([&] { EXPECT_STREQ(line->data, "B.FPD"); });
+    screen.key(kbEnter);  // OK records the line
+    EXPECT_EQ(TProgram::deskTop->execView(d), cmOK);
+    EXPECT_STREQ(historyStr(100, 0), "B.FPD");
+    EXPECT_STREQ(historyStr(100, 1), "C.FPD");
+    EXPECT_FALSE(screen.starved());
+    destroy(d);
+}
+}  // namespace
+
+namespace {
+TEST(ViewStream, WriteAndReadKeepTheViewFields) {
+    TView v(TRect(3, 4, 13, 5));
+    v.helpCtx = 92;
+    v.options = ofSelectable | ofFirstClick | 0x1000;
+    v.state |= sfCursorVis | sfSelected;
+    v.cursor = {2, 0};
+    std::stringstream s;
+    opstream os(s);
+    v.write(os);
+    ipstream is(s);
+    TView w(streamableInit);
+    w.read(is);
+    EXPECT_EQ(w.getBounds(), v.getBounds());
+    EXPECT_EQ(w.cursor, v.cursor);
+    EXPECT_EQ(w.helpCtx, 92);
+    EXPECT_EQ(w.options, v.options);
+    EXPECT_EQ(w.state, sfVisible | sfCursorVis);  // not selected: it belongs to no group yet
+    EXPECT_EQ(w.eventMask, v.eventMask);
+    EXPECT_STREQ(w.streamableName(), "TView");
+}
 }  // namespace
