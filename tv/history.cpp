@@ -1,96 +1,136 @@
-// History lists: the texts entered earlier in input lines, kept per history id for the whole run.
 #include <algorithm>
 #include <cstring>
-#include <array>
-#include <deque>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "tv/controls.h"
-#include "tv/stddlg.h"
+
+// ---------------------------------------------------------------- the lists
 
 namespace {
+const std::size_t maxHistory = 20;  // entries kept per list
 
-const std::size_t maxEntries = 20;   // per list; the oldest goes first
-const std::size_t maxTextLen = 255;  // an input line holds no more
-
-// Most recent entry first.
-std::array<std::deque<std::string>, 256>& lists() {
-    static std::array<std::deque<std::string>, 256> all;
-    return all;
+std::map<uchar, std::vector<std::string>>& lists() {
+    static std::map<uchar, std::vector<std::string>> l;
+    return l;
 }
-
 }  // namespace
 
 void historyAdd(uchar id, const char* text) {
-    if (!text) return;
-    std::string s(text, std::find(text, text + maxTextLen, '\0'));
-    if (s.find_first_not_of(' ') == std::string::npos) return;  // blank texts are not worth keeping
-    auto& list = lists()[id];
-    list.erase(std::remove(list.begin(), list.end(), s), list.end());  // an old copy moves to the front
-    list.push_front(std::move(s));
-    if (list.size() > maxEntries) list.pop_back();
+    if (!text || !*text) return;
+    auto& l = lists()[id];
+    l.erase(std::remove(l.begin(), l.end(), text), l.end());
+    l.insert(l.begin(), text);
+    if (l.size() > maxHistory) l.resize(maxHistory);
 }
 
-int historyCount(uchar id) { return static_cast<int>(lists()[id].size()); }
+int historyCount(uchar id) {
+    auto it = lists().find(id);
+    return it == lists().end() ? 0 : int(it->second.size());
+}
 
 const char* historyStr(uchar id, int index) {
-    const auto& list = lists()[id];
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
-    return list[static_cast<std::size_t>(index)].c_str();
+    auto it = lists().find(id);
+    if (it == lists().end() || index < 0 || index >= int(it->second.size())) return nullptr;
+    return it->second[index].c_str();
 }
 
-// ---------------------------------------------------------------- THistory
+// ---------------------------------------------------------------- the drop-down list
 
 namespace {
+// Frame passive, frame active, icons, (scroll bar page, controls), list text, selected entry: all mapped
+// into the dialog's input line and list colours.
+const char historyWindowPalette[] = "\x13\x13\x15\x18\x19\x1A\x1B";
 
-// The drop-down list: the entries of one history list, most recent first.
-class THistoryViewer : public TListViewer {
+class THistoryList : public TView {
 public:
-    using TListViewer::TListViewer;
-    TPalette& getPalette() const override {
-        static TPalette palette("\x06\x06\x07\x06\x06", 5);
-        return palette;
+    THistoryList(const TRect& bounds, uchar id) : TView(bounds) {
+        for (int i = 0; i < historyCount(id); i++) items.push_back(historyStr(id, i));
+        options |= ofSelectable | ofFirstClick;
     }
-    void selectItem(int item) override {
-        if (item >= 0 && item < count()) endModal(cmOK);
+
+    void draw() override {
+        uchar normal = mapColor(6), selected = mapColor(7);
+        TDrawBuffer b;
+        for (int y = 0; y < size.y; y++) {
+            int i = top + y;
+            uchar attr = i == sel ? selected : normal;
+            b.moveChar(0, ' ', attr, size.x);
+            if (i < int(items.size())) b.moveStr(1, items[i].substr(0, std::max(size.x - 1, 0)).c_str(), attr);
+            writeLine(0, y, size.x, 1, b);
+        }
     }
+
+    void moveTo(int i) {
+        sel = std::clamp(i, 0, std::max(int(items.size()) - 1, 0));
+        if (sel < top) top = sel;
+        if (sel >= top + size.y) top = sel - size.y + 1;
+        drawView();
+    }
+
+    void handleEvent(TEvent& event) override {
+        TView::handleEvent(event);
+        if (event.what == evMouseDown) {
+            int i = top + makeLocal(event.mouse.where).y;
+            if (i < int(items.size())) {
+                moveTo(i);
+                if (event.mouse.eventFlags & meDoubleClick) endModal(cmOK);
+            }
+            clearEvent(event);
+        } else if (event.what == evKeyDown) {
+            switch (ctrlToArrow(event.keyDown.keyCode)) {
+            case kbUp: moveTo(sel - 1); break;
+            case kbDown: moveTo(sel + 1); break;
+            case kbPgUp: moveTo(sel - size.y); break;
+            case kbPgDn: moveTo(sel + size.y); break;
+            case kbHome: moveTo(0); break;
+            case kbEnd: moveTo(int(items.size()) - 1); break;
+            default: return;
+            }
+            clearEvent(event);
+        }
+    }
+
+    std::vector<std::string> items;
+    int sel = 0, top = 0;
 };
 
 class THistoryWindow : public TWindow {
 public:
-    THistoryWindow(const TRect& bounds, ushort historyId) : TWindow(bounds, nullptr, wnNoNumber) {
+    THistoryWindow(const TRect& bounds, uchar id) : TWindow(bounds, nullptr, wnNoNumber) {
         flags = wfClose;
         TRect r = getExtent();
         r.grow(-1, -1);
-        viewer = new THistoryViewer(r);
-        insert(viewer);
-        std::vector<std::string> entries;
-        for (int i = 0; i < historyCount(static_cast<uchar>(historyId)); ++i)
-            entries.emplace_back(historyStr(static_cast<uchar>(historyId), i));
-        viewer->newList(std::move(entries));
+        insert(list = new THistoryList(r, id));
     }
+
     TPalette& getPalette() const override {
-        static TPalette palette("\x13\x13\x15\x18\x17\x13\x14", 7);
-        return palette;
+        static TPalette p(historyWindowPalette, sizeof(historyWindowPalette) - 1);
+        return p;
     }
+
     void handleEvent(TEvent& event) override {
-        TWindow::handleEvent(event);
-        if (event.what == evKeyDown && event.keyDown.keyCode == kbEsc) {
+        if (event.what == evMouseDown && !mouseInView(event.mouse.where)) {
             endModal(cmCancel);
             clearEvent(event);
-        } else if (event.what == evMouseDown && !mouseInView(event.mouse.where)) {
-            endModal(cmCancel);  // a click outside closes the list
+            return;
+        }
+        TWindow::handleEvent(event);
+        if (event.what == evKeyDown &&
+            (event.keyDown.keyCode == kbEnter || event.keyDown.keyCode == kbEsc)) {
+            endModal(event.keyDown.keyCode == kbEnter ? cmOK : cmCancel);
             clearEvent(event);
         }
     }
-    std::string selection() const {
-        if (viewer->focused < 0 || viewer->focused >= viewer->count()) return {};
-        return viewer->items[static_cast<std::size_t>(viewer->focused)];
-    }
-    THistoryViewer* viewer;
+
+    THistoryList* list;
 };
 
+const char historyPalette[] = "\x16\x17";  // arrow, sides
 }  // namespace
+
+// ---------------------------------------------------------------- THistory
 
 THistory::THistory(const TRect& bounds, TInputLine* aLink, ushort aHistoryId)
     : TView(bounds), link(aLink), historyId(aHistoryId) {
@@ -98,46 +138,46 @@ THistory::THistory(const TRect& bounds, TInputLine* aLink, ushort aHistoryId)
     eventMask |= evBroadcast;
 }
 
-TPalette& THistory::getPalette() const {
-    static TPalette palette("\x16\x17", 2);  // arrow, sides
-    return palette;
-}
-
 void THistory::draw() {
     TDrawBuffer b;
     b.moveCStr(0, "\xDE~\x19~\xDD", getColor(0x0102));
-    writeLine(0, 0, static_cast<short>(size.x), static_cast<short>(size.y), b);
+    writeLine(0, 0, size.x, size.y, b);
+}
+
+TPalette& THistory::getPalette() const {
+    static TPalette p(historyPalette, sizeof(historyPalette) - 1);
+    return p;
 }
 
 void THistory::handleEvent(TEvent& event) {
     TView::handleEvent(event);
-    bool open = (event.what == evMouseDown && mouseInView(event.mouse.where)) ||
-                (event.what == evKeyDown && ctrlToArrow(event.keyDown.keyCode) == kbDown && link &&
-                 link->getState(sfFocused));
+    if (!link) return;
+    bool open = event.what == evMouseDown ||
+                (event.what == evKeyDown && ctrlToArrow(event.keyDown.keyCode) == kbDown &&
+                 (link->state & sfFocused));
     if (open) {
         clearEvent(event);
-        if (!link || !owner || !link->focus()) return;
-        if (historyCount(static_cast<uchar>(historyId)) == 0) return;
-        // Below the input line, as wide as the line and the arrow, at most 8 entries high.
+        if (!link->focus() || !owner) return;
+        historyAdd(uchar(historyId), link->data);
+        // Below the input line, as wide as the line and its arrow, inside the owner.
         TRect r = link->getBounds();
-        r.b.x = getBounds().b.x;
-        r.a.x -= 1;
-        r.b.x += 1;
-        r.a.y -= 1;
-        r.b.y += std::min(historyCount(static_cast<uchar>(historyId)), 8) + 1;
+        r.a.x--;
+        r.b.x = std::max(r.b.x, origin.x + size.x) + 1;
+        r.a.y--;
+        r.b.y += 7;
         r.intersect(owner->getExtent());
-        auto* w = new THistoryWindow(r, historyId);
-        ushort end = owner->execView(w);
-        std::string chosen = w->selection();
-        destroy(w);
-        if (end == cmOK) {
-            std::size_t n = std::min<std::size_t>(chosen.size(), static_cast<std::size_t>(std::max(0, link->maxLen)));
-            std::memcpy(link->data, chosen.data(), n);
-            link->data[n] = '\0';
+        if (r.b.y - r.a.y < 3 || r.b.x - r.a.x < 4 || historyCount(uchar(historyId)) == 0) return;
+        auto* w = new THistoryWindow(r, uchar(historyId));
+        if (owner->execView(w) == cmOK && !w->list->items.empty()) {
+            const std::string& s = w->list->items[w->list->sel];
+            std::memset(link->data, 0, link->maxLen + 1);
+            std::memcpy(link->data, s.data(), std::min<std::size_t>(s.size(), link->maxLen));
             link->selectAll(True);
-            link->drawView();
         }
-    } else if (event.what == evBroadcast && link && event.message.command == cmRecordHistory) {
-        historyAdd(static_cast<uchar>(historyId), link->data);
+        destroy(w);
+    } else if (event.what == evBroadcast &&
+               (event.message.command == cmRecordHistory ||
+                (event.message.command == cmReleasedFocus && event.message.infoPtr == link))) {
+        historyAdd(uchar(historyId), link->data);
     }
 }
