@@ -12,7 +12,6 @@ namespace {
 
 // The folder of this program in DOS form, where the help file is installed beside it.
 std::string programFolder() {
-    std::error_code ec;
     char buf[4096];
     ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n <= 0) return {};
@@ -34,7 +33,7 @@ int main() {
         if (app.valid(cmValid)) app.run();
         app.shutDown();
     }
-    backend().restore();
+    if (TBackend* b = currentBackend()) b->restore();
     if (!TMyApp::exitError.empty()) std::fprintf(stderr, "%s\n", TMyApp::exitError.c_str());
     return 0;
 }

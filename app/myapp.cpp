@@ -103,7 +103,7 @@ void TMyApp::getEvent(TEvent& event) {
 int TMyApp::showHelp() {
     fpstream* stream = openHelpFile();
     auto* file = new THelpFile(*stream);  // owns the stream from here on
-    if (!stream->good() || !file->ok()) {
+    if (!file->ok()) {
         delete file;
         messageBox("Could not open help file", mfError | mfOKButton);
         return 0;

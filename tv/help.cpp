@@ -37,7 +37,7 @@ THelpViewer::THelpViewer(const TRect& bounds, std::string aText) : TView(bounds)
 }
 
 TPalette& THelpViewer::getPalette() const {
-    static TPalette palette("\x06\x07", 2);  // the window's text and its highlighted text
+    static TPalette palette("\x06\x07", 2);  // the window's text and its keyword colour (the title)
     return palette;
 }
 
@@ -121,7 +121,7 @@ THelpWindow::THelpWindow(THelpFile* hFile, ushort context)
 THelpWindow::~THelpWindow() { delete helpFile; }
 
 TPalette& THelpWindow::getPalette() const {
-    static TPalette palette("\x10\x11\x12\x13\x14\x15\x16\x17", 8);  // the cyan window
+    static TPalette palette("\x40\x41\x42\x43\x44\x45\x46\x47", 8);  // the help window's colours
     return palette;
 }
 

@@ -184,8 +184,10 @@ TEST_F(Shell, ShortcutKeysReachTheirCommands) {
     screen.key(kbEsc);
     screen.key(kbF2);  // the document is named "CONFIG.FPD": Save writes it here at once
     screen.then([&] { EXPECT_EQ(fs::file_size(root / "CONFIG.FPD"), 49332u); });
-    screen.key(kbF10);
+    screen.key(kbF10);  // the bar is reached; Enter drops the File menu down
+    screen.key(kbEnter);
     screen.then([&] { EXPECT_TRUE(screen.contains("Print to...")); });
+    screen.key(kbEsc);
     screen.key(kbEsc);
     runApp(app, screen);  // Alt-X ends it
     EXPECT_TRUE(boxes.empty());
@@ -246,7 +248,7 @@ TEST_F(Shell, HelpShowsTheFocusedTopicOnceAndEscClosesIt) {
     screen.then([&] { EXPECT_TRUE(screen.contains("Using QVR530")); });
     screen.key(kbEsc);
     runApp(app, screen);
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(boxes.empty()) << boxes[0].text;
 }
 
 // ---- File commands
@@ -383,6 +385,7 @@ TEST_F(Shell, PostedCommandRunsOnTheNextTurn) {
     THeadless screen;
     TMyApp app;
     screen.then([&] { app.postCommand(cmOpenFile); });
+    screen.key(kbF5);  // the event that was already on its way comes first
     screen.then([&] { EXPECT_TRUE(screen.contains("Open a File")); });
     screen.key(kbEsc);
     runApp(app, screen);

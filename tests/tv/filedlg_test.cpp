@@ -139,7 +139,6 @@ TEST_F(FileDialogTest, EnterOrDoubleClickOnAFolderEntersIt) {
             EXPECT_EQ(dialog->fileList->items, std::vector<std::string>{"..\\"});
             EXPECT_STREQ(dialog->fileLine->data, "*.FPD");
         });
-        screen.key(kbTab);
         screen.key(kbEnter);  // "..\" is focused: back up
         screen.then([&] { EXPECT_EQ(dialog->directory, "D:\\WORK"); });
         screen.key(kbEsc);
@@ -192,6 +191,7 @@ TEST_F(FileDialogTest, HistoryListOffersEarlierEntries) {
     TApplication app;
     screen.key(kbDown);  // opens the history list of the name input
     screen.then([&] { EXPECT_TRUE(screen.contains("BUS.FPD")); });
+    screen.key(kbDown);  // below the text typed now (the wildcard)
     screen.key(kbEnter);
     screen.then([&] { EXPECT_STREQ(dialog->fileLine->data, "BUS.FPD"); });
     screen.key(kbEnter);
