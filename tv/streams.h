@@ -56,10 +56,14 @@ public:
     std::istream& is;
 };
 
-// A file stream for both directions, opened by DOS path.
-class fpstream : public ipstream, public opstream {
+// Holds the file of an fpstream, so that it is made before the stream parts that refer to it.
+struct fpstreamFile {
+    std::fstream file;
+};
+
+// A file stream for both directions, opened by DOS path (names matched without regard to case).
+class fpstream : public fpstreamFile, public ipstream, public opstream {
 public:
     fpstream(const char* dosPath, std::ios::openmode mode);
     bool good() const;
-    std::fstream file;
 };
