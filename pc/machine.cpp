@@ -147,6 +147,8 @@ std::uint8_t Machine::read(std::uint16_t port) {
         } else if (int i = uartAt(port); i >= 0) {
             value = uarts_[i].read(port - uartBase[i]);
             updateLine(i);
+            if (port == uartBase[i])
+                wake();  // the receive buffer may have room for the next character now
         }
         pending = pic_.pending();
     }

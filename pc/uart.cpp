@@ -19,8 +19,6 @@ void Uart8250::attach(std::shared_ptr<SerialWire> wire) {
 }
 
 std::uint8_t Uart8250::identify() const {
-    if ((ier_ & 0x04) && overrun_)
-        return 0x06;
     if ((ier_ & 0x01) && dataReady_)
         return 0x04;
     if ((ier_ & 0x02) && thrEmptyPending_)
@@ -49,11 +47,8 @@ std::uint8_t Uart8250::read(int reg) {
         return lcr_;
     case MCR:
         return mcr_;
-    case LSR: {
-        std::uint8_t lsr = 0x60 | (dataReady_ ? 0x01 : 0) | (overrun_ ? 0x02 : 0);
-        overrun_ = false;
-        return lsr;
-    }
+    case LSR:
+        return 0x60 | (dataReady_ ? 0x01 : 0);
     case MSR:
         return wireOpen_ ? 0xB0 : 0x00;  // CTS, DSR and carrier while the line is up
     default:
@@ -123,9 +118,8 @@ void Uart8250::modemControlWritten() {
 
 void Uart8250::service(Clock::time_point now) {
     std::uint8_t byte;
-    if (!wireOpen_ || now < nextRx_ || !wire_->receive(byte))
+    if (!wireOpen_ || dataReady_ || now < nextRx_ || !wire_->receive(byte))
         return;
-    overrun_ = overrun_ || dataReady_;
     rbr_ = byte & ((1u << applied_.dataBits()) - 1);
     dataReady_ = true;
     // The next character at the earliest one character time later; a late wake-up keeps the pace
@@ -138,6 +132,8 @@ Clock::time_point Uart8250::nextService(Clock::time_point now, int& fd) const {
     fd = -1;
     if (!wireOpen_)
         return Clock::time_point::max();
+    if (dataReady_)
+        return Clock::time_point::max();  // reading RBR wakes the machine
     if (now < nextRx_)
         return nextRx_;
     if (wire_->hasInput())

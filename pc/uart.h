@@ -1,8 +1,10 @@
 // An 8250-compatible UART: registers, interrupt identification and the interrupt output (gated by
 // OUT2), with the line behind it a SerialWire. Received characters are taken in at most one per
-// character time of the configured speed, into the one-byte receive buffer (a character that finds
-// the buffer full overwrites it and sets the overrun bit). Transmission is not timed: THR is empty
-// again at once and the wire buffers (the callers pace their bytes themselves).
+// character time of the configured speed, into the one-byte receive buffer; while that is full the
+// next character waits in the line (the host device's buffer), so a program that is slow to read
+// (or a host that preempts it) loses nothing and there is no overrun. Transmission is not timed:
+// THR is empty again at once and the wire buffers (the callers pace their bytes themselves).
+// Line-status and modem-status interrupts are not modelled.
 #pragma once
 
 #include <cstdint>
@@ -41,7 +43,7 @@ private:
     bool wireOpen_ = false;
     LineSettings applied_;
     std::uint8_t rbr_ = 0, ier_ = 0, lcr_ = 0, mcr_ = 0, scr_ = 0, dll_ = 0, dlm_ = 0;
-    bool dataReady_ = false, overrun_ = false, thrEmptyPending_ = false;
+    bool dataReady_ = false, thrEmptyPending_ = false;
     Clock::time_point nextRx_{};
 };
 
