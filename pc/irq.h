@@ -23,7 +23,8 @@ namespace pc {
 // Halt until an interrupt: returns once an interrupt handler has run since this thread's previous
 // waitForInterrupt returned (at once when one already has), so a loop of "check, then wait" never
 // misses the interrupt that changed what it checks. With interrupts disabled it returns at once
-// (a halted processor with interrupts off would never wake).
+// (a halted processor with interrupts off would never wake); with every IRQ masked (the tick's
+// too) it waits for ever, as the processor would.
 void waitForInterrupt();
 
 }  // namespace pc

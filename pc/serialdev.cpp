@@ -145,30 +145,33 @@ void HostSerialWire::setModemLines(bool dtr, bool rts) {
         ioctl(fd_, TIOCMBIC, &drop);
 }
 
-void HostSerialWire::lost(int code) {
+void HostSerialWire::lost(int code, const char* reason) {
     usable_ = false;
     head_ = tail_ = 0;
-    fail(code, name_, code ? std::strerror(code) : "the device hung up");
+    fail(code, name_, reason ? reason : code ? std::strerror(code) : "the device hung up");
 }
 
 void HostSerialWire::send(std::uint8_t byte) {
     if (!usable_)
         return;
-    // A real line drains the host's buffer at its own speed; a peer that stops reading gets a
-    // second before the byte is given up.
+    // A real line drains the host's buffer at its own speed; a peer that takes nothing for a
+    // second has failed.
     for (int waited = 0;; waited += 10) {
         ssize_t n = ::write(fd_, &byte, 1);
         if (n == 1)
             return;
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0 && errno == EAGAIN && waited < 1000) {
+        if (n < 0 && errno == EAGAIN) {
+            if (waited >= 1000) {
+                lost(ETIMEDOUT, "the device takes no data");
+                return;
+            }
             pollfd p{fd_, POLLOUT, 0};
             poll(&p, 1, 10);
             continue;
         }
-        if (n < 0 && errno != EAGAIN)
-            lost(errno);
+        lost(n < 0 ? errno : EIO);
         return;
     }
 }
@@ -214,35 +217,12 @@ void LoopbackWire::inject(std::string_view bytes) {
     detail::wakeMachine();
 }
 
-std::string LoopbackWire::sent() const {
-    std::lock_guard lock(mutex_);
-    return sent_;
-}
-
-bool LoopbackWire::isOpen() const {
-    std::lock_guard lock(mutex_);
-    return open_;
-}
-
-int LoopbackWire::openCount() const {
-    std::lock_guard lock(mutex_);
-    return opens_;
-}
-
-LineSettings LoopbackWire::settings() const {
-    std::lock_guard lock(mutex_);
-    return settings_;
-}
-
-bool LoopbackWire::dtr() const {
-    std::lock_guard lock(mutex_);
-    return dtr_;
-}
-
-bool LoopbackWire::rts() const {
-    std::lock_guard lock(mutex_);
-    return rts_;
-}
+std::string LoopbackWire::sent() const { return locked(sent_); }
+bool LoopbackWire::isOpen() const { return locked(open_); }
+int LoopbackWire::openCount() const { return locked(opens_); }
+LineSettings LoopbackWire::settings() const { return locked(settings_); }
+bool LoopbackWire::dtr() const { return locked(dtr_); }
+bool LoopbackWire::rts() const { return locked(rts_); }
 
 void LoopbackWire::failNextOpen(int code) {
     std::lock_guard lock(mutex_);

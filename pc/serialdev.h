@@ -88,7 +88,7 @@ public:
     void close() override;
 
 private:
-    void lost(int code);  // the device failed in use: stop using it
+    void lost(int code, const char* reason = nullptr);  // the device failed in use: stop using it
     int com_;
     int fd_ = -1;
     bool usable_ = false;
@@ -125,6 +125,12 @@ public:
     void close() override;
 
 private:
+    template <class T>
+    T locked(const T& field) const {
+        std::lock_guard lock(mutex_);
+        return field;
+    }
+
     mutable std::mutex mutex_;
     std::string name_;
     std::deque<std::uint8_t> input_;

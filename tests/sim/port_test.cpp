@@ -1,5 +1,7 @@
 // The serial port driver on a real pseudo-terminal with the radio simulator at the other end.
+#include <pty.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -124,4 +126,25 @@ TEST_F(PortOnSimulator, ADeviceThatVanishesIsReported) {
     ASSERT_NE(comPort.deviceError(), nullptr);
     EXPECT_EQ(std::string(comPort.deviceError()), radio.slaveName() + ": the device hung up");
     send("*RST\r\n");  // sending on a failed line neither blocks nor crashes
+}
+
+TEST(PortOnPseudoTerminal, APeerThatTakesNothingIsAFailureNotAHang) {
+    int master, slave;
+    char name[256];
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    setenv("QVR530_COM1", name, 1);
+    pc::setClockRate(1000);
+    ASSERT_EQ(comPort.reset(), 1);
+    comPort.open(0x3F8, 4, 9600, 8, 0, 1);
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 200000 && !comPort.deviceError(); ++i)
+        comPort.sendByte('x');  // nobody reads the master: the line fills up
+    ASSERT_NE(comPort.deviceError(), nullptr);
+    EXPECT_EQ(std::string(comPort.deviceError()), std::string(name) + ": the device takes no data");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    comPort.close();
+    pc::setClockRate(1);
+    unsetenv("QVR530_COM1");
+    close(master);
+    close(slave);
 }
