@@ -27,28 +27,29 @@ TEST(Records, FreshSystemHasItsDefaults) {
     EXPECT_EQ(std::memcmp(&r, expected, sizeof r), 0);
 }
 
+// Packed fields may lie at odd addresses: the values are compared (+), not references to them.
 TEST(Records, FreshCallAndFeaturesHaveTheirDefaults) {
     TCallRecord c;
-    EXPECT_EQ(c.trunk.callType, 1);
-    EXPECT_EQ(c.trunk.txPower, 1);
-    EXPECT_EQ(c.conv.callType, 1);
-    EXPECT_EQ(c.conv.txPower, 1);
-    EXPECT_EQ(c.sysPos, 100);
-    EXPECT_EQ(c.type, 0);
+    EXPECT_EQ(+c.trunk.callType, 1);
+    EXPECT_EQ(+c.trunk.txPower, 1);
+    EXPECT_EQ(+c.conv.callType, 1);
+    EXPECT_EQ(+c.conv.txPower, 1);
+    EXPECT_EQ(+c.sysPos, 100);
+    EXPECT_EQ(+c.type, 0);
     EXPECT_EQ(c.trunk.name[0], 0);
     EXPECT_EQ(c.conv.name[0], 0);
     EXPECT_EQ(c.repTxFreq[0], 0);
 
     TFeatureRecord f;
-    EXPECT_EQ(f.scanDropDelay, 2);
-    EXPECT_EQ(f.voxHangTime, 1);
-    EXPECT_EQ(f.dtmfHangTime, 1);
-    EXPECT_EQ(f.sqNarrowOpen, 12);
-    EXPECT_EQ(f.sqNarrowClose, 50);
-    EXPECT_EQ(f.sqWideOpen, 47);
-    EXPECT_EQ(f.sqWideClose, 109);
-    EXPECT_EQ(f.featureFlags, 0);
-    EXPECT_EQ(f.keyACall, 0);
+    EXPECT_EQ(+f.scanDropDelay, 2);
+    EXPECT_EQ(+f.voxHangTime, 1);
+    EXPECT_EQ(+f.dtmfHangTime, 1);
+    EXPECT_EQ(+f.sqNarrowOpen, 12);
+    EXPECT_EQ(+f.sqNarrowClose, 50);
+    EXPECT_EQ(+f.sqWideOpen, 47);
+    EXPECT_EQ(+f.sqWideClose, 109);
+    EXPECT_EQ(+f.featureFlags, 0);
+    EXPECT_EQ(+f.keyACall, 0);
 }
 
 TEST(Records, ClearPutsAChangedRecordBack) {
@@ -56,10 +57,10 @@ TEST(Records, ClearPutsAChangedRecordBack) {
     std::memset(static_cast<void*>(&c), 0x5A, sizeof c);
     c.clear();
     TCallRecord fresh;
-    EXPECT_EQ(c.sysPos, fresh.sysPos);
+    EXPECT_EQ(+c.sysPos, +fresh.sysPos);
     EXPECT_EQ(std::memcmp(&c.trunk, &fresh.trunk, sizeof c.trunk), 0);
     EXPECT_EQ(std::memcmp(&c.conv, &fresh.conv, sizeof c.conv), 0);
     EXPECT_EQ(c.repTxFreq[0], 0);
     EXPECT_EQ(c.repRxFreq[0], 0);
-    EXPECT_EQ(c.type, 0);
+    EXPECT_EQ(+c.type, 0);
 }

@@ -1,0 +1,154 @@
+#include "dialogs/trunksys.h"
+
+#include <cstdio>
+
+#include "dialogs/commands.h"
+#include "dialogs/layout.h"
+#include "dialogs/tinptfld.h"
+#include "dialogs/trunkrules.h"
+#include "dialogs/trunkcall.h"
+#include "tv/app.h"
+#include "tv/msgbox.h"
+
+TTrunkSysDialog::TTrunkSysDialog(TSysRecord* aSystems, TSysSlot* aSlots, int aPos, TCallRecord* aCalls,
+                                 int aNewSystemFlag)
+    : TWindowInit(&TDialog::initFrame),
+      TDialog(TRect(3, 1, 77, 23), "Trunking System"),
+      newSystemFlag(static_cast<int16_t>(aNewSystemFlag)),
+      recIndex(-1),
+      pos(static_cast<int16_t>(aPos)),
+      systems(aSystems),
+      slots(aSlots),
+      calls(aCalls) {
+    options |= ofCentered;
+    if (pos >= 0 && pos < numSystems && slots[pos].recIndex >= 0 && slots[pos].recIndex < numSystems)
+        recIndex = slots[pos].recIndex;
+
+    systemNumberText = new TParamText(TRect(62, 1, 69, 2));
+    systemNumberText->setText("%d", pos + 1);
+    insert(systemNumberText);
+    insert(new TStaticText(TRect(10, 2, 73, 3), "Rptr   Tx Freq   Rx Freq   RIC   Rptr  Tx Freq  Rx Freq  RIC"));
+    insert(new TStaticText(TRect(46, 1, 60, 2), "System Number"));
+    insert(new TStaticText(TRect(1, 9, 6, 10), "Area"));
+    insert(new TStaticText(TRect(1, 13, 11, 14), "PLL Steps"));
+    insert(new TStaticText(TRect(24, 14, 33, 15), "Adjacent"));
+    insert(new TStaticText(TRect(20, 15, 34, 16), "System Number"));
+    insert(new TStaticText(TRect(46, 13, 57, 14), "TX Inhibit"));
+    insert(new TStaticText(TRect(49, 14, 56, 15), "TAC ID"));
+    insert(new TStaticText(TRect(1, 16, 21, 17), "TAC Repeater Number"));
+    insert(new TStaticText(TRect(1, 17, 15, 18), "Home Repeater"));
+    insert(new TStaticText(TRect(1, 18, 18, 19), "Tx Data Polarity"));
+    insert(new TStaticText(TRect(65, 13, 67, 14), "-"));
+    insert(new TStaticText(TRect(42, 15, 44, 16), "4"));
+    insert(new TStaticText(TRect(42, 14, 44, 15), "3"));
+    insert(new TStaticText(TRect(34, 15, 36, 16), "2"));
+    insert(new TStaticText(TRect(34, 14, 36, 15), "1"));
+    insert(new TStaticText(TRect(20, 18, 36, 19), "BandWidth"));
+
+    // Repeaters 1 to 10 in the left half, 11 to 20 in the right half.
+    for (int n = 1; n <= numRepeaters; ++n) {
+        const bool left = n <= 10;
+        const int r = left ? n + 2 : n - 8;
+        const int x = left ? 0 : 31;  // the right half's fields stand 31 columns further right
+        char number[4];
+        std::snprintf(number, sizeof number, "%d", n);
+        insert(left ? new TStaticText(TRect(11, r, 13, r + 1), number)
+                    : new TStaticText(TRect(43, r, 46, r + 1), number));
+        insert(withHelp(new TInputLine(TRect(16 + x, r, 26 + x, r + 1), freqTextSize), 92));
+        insert(withHelp(new TInputLine(TRect(27 + x, r, 37 + x, r + 1), freqTextSize), 93));
+        insert(withHelp(new TInputYN(TRect(37 + x, r, 42 + x, r + 1)), 94));
+    }
+
+    insert(withHelp(new TRadioButtons(TRect(1, 10, 8, 12), items({"0", "1"})), 95));
+    insert(withHelp(new TRadioButtons(TRect(1, 14, 14, 16), items({"10KHz", "12.5KHz"})), 97));
+    insert(withHelp(new TInputNum(TRect(36, 14, 42, 15), 3, 0, 50), 105));
+    insert(withHelp(new TInputNum(TRect(36, 15, 42, 16), 3, 0, 50), 105));
+    insert(withHelp(new TInputNum(TRect(44, 14, 49, 15), 3, 0, 50), 105));
+    insert(withHelp(new TInputNum(TRect(44, 15, 49, 16), 3, 0, 50), 105));
+    insert(withHelp(new TInputNum(TRect(57, 13, 63, 14), 4, 0, 250), 106));
+    insert(withHelp(new TInputNum(TRect(67, 13, 73, 14), 4, 0, 250), 106));
+    insert(withHelp(new TInputNum(TRect(56, 14, 62, 15), 4, 0, 250), 107));
+    insert(withHelp(new TInputNum(TRect(21, 16, 27, 17), 3, 0, 20), 99));
+    insert(withHelp(new TInputNum(TRect(16, 17, 22, 18), 3, 0, 20), 100));
+    insert(withHelp(new TRadioButtons(TRect(1, 19, 14, 21), items({"Invert", "Normal"})), 101));
+    insert(withHelp(new TRadioButtons(TRect(20, 19, 32, 21), items({"Narrow", "Wide"})), 103));
+    insert(withHelp(new TButton(TRect(39, 19, 50, 21), "~D~elete", cmDeleteSystem, bfNormal), 113));
+    insert(withHelp(new TButton(TRect(39, 17, 50, 19), "~E~ditCall", cmEditCall, bfNormal), 110));
+    insert(withHelp(new TButton(TRect(50, 17, 62, 19), "~P~revious", cmPrev, bfNormal), 111));
+    insert(withHelp(new TButton(TRect(63, 17, 73, 19), "~N~ext", cmNext, bfNormal), 112));
+    insert(withHelp(new TButton(TRect(60, 15, 73, 17), "~A~ddSystem", cmAddSystem, bfNormal), 108));
+    insert(withHelp(new TButton(TRect(52, 19, 62, 21), "~O~K", cmOK, bfNormal), 114));
+    TButton* cancel = withHelp(new TButton(TRect(63, 19, 73, 21), "~C~ancel", cmCancel, bfNormal), 115);
+    insert(cancel);
+    cancel->select();
+
+    setData(&record());
+}
+
+TSysRecord& TTrunkSysDialog::record() { return recIndex >= 0 ? systems[recIndex] : scratch; }
+
+// The controls' data is exactly the trunking part, which starts the record.
+void TTrunkSysDialog::store() { getData(&record().trunk); }
+
+void TTrunkSysDialog::editCalls() {
+    TView* editor = TProgram::application->validView(new TTrunkCallDialog(calls, pos));
+    if (!editor) return;  // refused: validView has destroyed it
+    TProgram::deskTop->execView(editor);
+    editor->shutDown();
+    delete editor;
+}
+
+void TTrunkSysDialog::handleEvent(TEvent& event) {
+    if (event.what == evCommand) {
+        const ushort command = event.message.command;
+        switch (command) {
+        case cmOK:
+            if (valid(cmOK))
+                store();  // and TDialog ends the run
+            else
+                clearEvent(event);
+            break;
+        case cmCancel:
+            if (newSystemFlag == 1) {
+                if (pos >= 0 && pos < numSystems) slots[pos].type = sysFree;
+                record().clear();
+            }
+            break;
+        case cmNext:
+        case cmPrev:
+        case cmAddSystem:
+            // Stored first; the framework then checks with valid(command) and keeps the editor open on a fault.
+            store();
+            endModal(command);
+            clearEvent(event);
+            break;
+        case cmDeleteSystem:
+            if (messageBox("Are you sure you want to delete", mfWarning | mfYesNoCancel) == cmYes) {
+                store();
+                endModal(cmDeleteSystem);
+            }
+            clearEvent(event);
+            break;
+        case cmEditCall:
+            if (valid(cmEditCall)) {
+                store();
+                editCalls();
+            }
+            clearEvent(event);
+            break;
+        }
+    }
+    TDialog::handleEvent(event);
+}
+
+Boolean TTrunkSysDialog::valid(ushort command) {
+    if (command != cmCancel && command != cmValid && command != cmDeleteSystem) {
+        TTrunkSysData d;
+        getData(&d);
+        if (const char* e = trunkSysError(d)) {
+            messageBox(e, mfError | mfOKButton);
+            return False;
+        }
+    }
+    return TDialog::valid(command);
+}

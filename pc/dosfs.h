@@ -1,0 +1,134 @@
+// DOS files and directories on the host.
+//
+// Drive letters map to host folders: drive X: is the folder named by the environment variable
+// QVR530_DRIVE_X; drive C: is the host root "/" unless QVR530_DRIVE_C names another folder. A drive
+// without a folder does not exist. The program sees only DOS paths ("C:\HOME\ANN\CAR.FPD", backslashes,
+// drive letter); each part of a path is matched against the host folder's listing without regard to
+// case, so "car.fpd" opens "CAR.FPD", and creating a file whose name exists in another case replaces
+// that file.
+//
+// Current directory: every drive has its own, as under DOS. At start (init) the current drive and
+// directory are the host's working directory in DOS form, named by the drive whose folder is the
+// deepest one containing it. The host working directory always follows the current directory of the
+// current drive (chdir and setdisk change it too), and every function here also turns paths into
+// absolute host paths itself, so plain host file access and this layer always agree.
+//
+// Limits: a DOS path holds at most maxPath - 1 (79) characters, a directory at most maxDir - 1 (66),
+// so that a directory, a backslash and an 8.3 name fit the 80-character path fields of the documents.
+// Longer paths are refused (errno ENAMETOOLONG); nothing here writes beyond a buffer it is given.
+//
+// Nothing throws. Functions in the manner of the C run-time library return 0 for success and -1 for
+// failure with errno set; errorText gives the system's text for it.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dos {
+
+constexpr int maxPath = 80;  // bytes of a path buffer, NUL included
+constexpr int maxDir = 67;   // bytes of a directory buffer, NUL included
+constexpr int numDrives = 26;
+
+// Reads the drive variables and takes the host working directory as the current one. Returns 1, or 0
+// when that directory lies on no drive or is too deep for a DOS path: startError() then holds one line
+// that says so and which variable would map a drive there. Called by the program at start and by tests
+// after they change the environment; the other functions call it once themselves if nobody has.
+int init();
+const std::string& startError();
+
+// Drives are numbered 0 = A: to 25 = Z:.
+bool driveExists(int drive);
+int getdisk();             // the current drive
+int setdisk(int drive);    // makes an existing drive current; returns the number of drive letters
+// The current directory of a drive (0 = the current drive, 1 = A:, as the run-time library counts),
+// without the drive and the leading backslash ("HOME\ANN", "" at the root), into dir, which holds
+// maxDir bytes. 0, or -1 for a drive that does not exist.
+int getcurdir(int drive, char* dir);
+// The current drive and directory ("C:\HOME\ANN", "C:\" at the root) into buf of len bytes; returns
+// buf, or nullptr (errno ERANGE) when it does not fit, leaving buf untouched.
+char* getcwd(char* buf, int len);
+// Changes the current directory of the path's drive (the current drive stays, as under DOS).
+int chdir(const char* dosPath);
+int mkdir(const char* dosPath);
+int remove(const char* dosPath);  // a file
+
+// The full DOS form of a path: drive, root backslash, "." and ".." resolved, host spelling for every
+// part that exists ("C:\HOME\ANN\CAR.FPD"). nullopt (errno set) for a drive that does not exist or a
+// path that is too long. Relative paths start from the current directory of their drive.
+std::optional<std::string> fullPath(std::string_view dosPath);
+// The absolute host path of a DOS path, resolved as fullPath does.
+std::optional<std::string> toHostPath(std::string_view dosPath);
+// The DOS form of a host path, on the drive with the deepest folder containing it.
+std::optional<std::string> toDosPath(const std::string& hostPath);
+
+bool isDirectory(const char* dosPath);
+bool isFile(const char* dosPath);
+
+// A directory listing: every entry whose name matches the wildcard ('*' any run of characters, '?'
+// one character, letters without regard to case), without "." and "..", sorted without regard to
+// case. nullopt when the directory cannot be read (errno set).
+struct DirEntry {
+    std::string name;
+    bool isDirectory = false;
+};
+std::optional<std::vector<DirEntry>> listDirectory(const char* dosDir, const char* wildcard);
+bool matchWildcard(std::string_view wildcard, std::string_view name);
+
+// The system's text for an error number.
+std::string errorText(int err);
+
+// Open modes; add openText for text mode (LF written as CR LF, CR LF read as LF).
+enum : int {
+    openRead = 1,       // an existing file, reading
+    openWrite = 2,      // created or truncated, writing
+    openReadWrite = 3,  // an existing file, reading and writing
+    openCreate = 4,     // reading and writing, created when missing, never truncated
+    openReplace = 5,    // writing into a temporary file beside the target; close() puts it in place
+    openText = 0x10,
+};
+
+// One open file. A file opened with openReplace takes the place of the target only when close()
+// succeeds after every write did: the target is then replaced in one step (it keeps its permissions),
+// and a failed or abandoned write (the object destroyed without close) leaves the target as it was.
+class File {
+public:
+    File() = default;
+    File(const char* dosPath, int mode) { open(dosPath, mode); }
+    ~File();
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    int open(const char* dosPath, int mode);  // 1 or 0
+    int close();                               // 1 when everything was written and closed, else 0
+    bool isOpen() const { return fp != nullptr; }
+    bool ok() const { return err.empty(); }
+    const std::string& error() const { return err; }  // the system's text of the first failure
+
+    std::size_t read(void* buf, std::size_t n);  // bytes read (fewer at the end of the file)
+    int getc();                                  // the next byte, or -1
+    std::size_t write(const void* buf, std::size_t n);
+    std::size_t write(std::string_view text) { return write(text.data(), text.size()); }
+    bool eof() const;
+    // Binary mode: position and size in bytes. 1 or 0 / -1 on failure.
+    int seek(long offset);
+    long tell();
+    long size();
+
+private:
+    void fail(int e);
+    void fail(const std::string& text);
+    void discard();
+
+    std::FILE* fp = nullptr;
+    bool text = false;
+    std::string err;
+    std::string tempPath;    // openReplace: the temporary file
+    std::string targetPath;  // openReplace: the host file it replaces
+};
+
+}  // namespace dos

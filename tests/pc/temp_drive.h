@@ -1,0 +1,90 @@
+// Tests of file code: a scratch folder mapped as a drive and made the current directory, removed
+// again (with the drive mapping and the working directory restored) when the object goes.
+#pragma once
+
+#include "pc/dosfs.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+class TempDrive {
+public:
+    explicit TempDrive(char letter = 'D') : variable(std::string("QVR530_DRIVE_") + letter) {
+        char tmpl[] = "/tmp/qvr-test-XXXXXX";
+        root = std::filesystem::canonical(::mkdtemp(tmpl)).string();
+        char buf[4096];
+        oldCwd = ::getcwd(buf, sizeof buf);
+        ::setenv(variable.c_str(), root.c_str(), 1);
+        enter("");
+    }
+    ~TempDrive() {
+        (void)::chdir(oldCwd.c_str());
+        ::unsetenv(variable.c_str());
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+        dos::init();
+    }
+    TempDrive(const TempDrive&) = delete;
+    TempDrive& operator=(const TempDrive&) = delete;
+
+    // The host path of a folder or file below the drive's root.
+    std::string host(const std::string& rel) const { return rel.empty() ? root : root + "/" + rel; }
+    // Makes a host folder below the root the working directory and starts the DOS layer there.
+    int enter(const std::string& rel) {
+        std::filesystem::create_directories(host(rel));
+        if (::chdir(host(rel).c_str()) != 0) return 0;
+        return dos::init();
+    }
+    void put(const std::string& rel, const std::string& bytes) const {
+        std::filesystem::create_directories(std::filesystem::path(host(rel)).parent_path());
+        std::ofstream(host(rel), std::ios::binary) << bytes;
+    }
+    std::string get(const std::string& rel) const {
+        std::ifstream in(host(rel), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    bool exists(const std::string& rel) const { return std::filesystem::exists(host(rel)); }
+    // Names in a host folder (to see that no temporary file was left behind).
+    std::size_t count(const std::string& rel) const {
+        std::size_t n = 0;
+        for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(host(rel))) ++n;
+        return n;
+    }
+
+    std::string root;
+
+private:
+    std::string variable;
+    std::string oldCwd;
+};
+
+#include <sys/resource.h>
+
+#include <csignal>
+
+// While it lives, no file may grow beyond `bytes`: writes beyond fail as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old;
+        small.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old{};
+    void (*oldHandler)(int) = nullptr;
+};

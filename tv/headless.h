@@ -1,0 +1,71 @@
+// A backend for tests: a screen of character and attribute cells and a scripted event queue, so that a test
+// can press keys, type text, click, and read the screen back, while the real views run.
+//
+//   THeadless screen;                 // installs itself as the backend (removes itself when destroyed)
+//   TApplication app;                 // or the program's own application class
+//   screen.type("450.1250");
+//   screen.key(kbTab);
+//   screen.then([&] { EXPECT_TRUE(screen.contains("Trunking System")); });
+//   screen.key(kbEnter);
+//   ushort end = TProgram::deskTop->execView(dialog);
+//
+// Events are taken in order. When the queue is empty and the program still waits for input, the backend
+// reports starved() and sends cmCancel and cmQuit commands until the loops end, so a test whose script is
+// short fails instead of hanging.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tv/backend.h"
+
+class THeadless : public TBackend {
+public:
+    explicit THeadless(int cols = 80, int rows = 25);
+    ~THeadless() override;
+
+    // Input script.
+    void key(ushort keyCode);                      // one key press (a framework key code)
+    void type(std::string_view text);              // each character as a key press
+    void alt(char letter);                         // Alt + letter
+    void click(int x, int y, bool doubleClick = false);  // left press and release at screen position x, y
+    void mouse(ushort what, int x, int y, uchar buttons, uchar flags = 0);  // any mouse event
+    void command(ushort cmd);                      // an evCommand event
+    void then(std::function<void()> step);         // runs when the program reaches this point of the script
+    void resize(int cols, int rows);               // the terminal changes size at this point
+    bool starved() const { return starvedFlag; }
+    std::size_t pending() const { return script.size(); }
+
+    // The screen.
+    std::string row(int y) const;                  // the row as UTF-8 text (box characters as Unicode)
+    std::string text() const;                      // all rows, each ended by '\n'
+    std::string textAt(int x, int y, int width) const;
+    bool contains(std::string_view s) const;
+    uchar attrAt(int x, int y) const;
+    uchar charAt(int x, int y) const;              // code page 437
+    TPoint cursorPos() const { return cursor; }
+    bool cursorVisible() const { return cursorOn; }
+
+    // TBackend
+    TPoint screenSize() override { return {cols, rows}; }
+    void writeCells(int x, int y, const ushort* cells, int count) override;
+    void setCursor(int x, int y, bool visible, bool block) override;
+    void flush() override {}
+    bool waitEvent(TEvent& event, int timeoutMs) override;
+
+private:
+    struct Step {
+        TEvent event;
+        std::function<void()> action;
+        int newCols = 0, newRows = 0;
+    };
+    int cols, rows;
+    std::vector<ushort> cells;
+    std::deque<Step> script;
+    TPoint cursor;
+    bool cursorOn = false, cursorBlock = false, starvedFlag = false;
+    int idlePolls = 0, unwindCount = 0;
+};
