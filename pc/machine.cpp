@@ -187,7 +187,7 @@ void Machine::traced(bool write, std::uint16_t port, std::uint8_t value) {
         return;
     std::lock_guard lock(traceMutex_);
     if (trace_)
-        trace_(write, port, value);
+        trace_({write, port, value, inInterrupt});
 }
 
 void Machine::setTrace(PortTrace trace) {

@@ -11,9 +11,15 @@ void outportb(std::uint16_t port, std::uint8_t value);
 
 namespace pc {
 
-// Tests: while set, called for every port access as it happens (also from interrupt handlers),
-// one call at a time. An empty function stops the trace.
-using PortTrace = std::function<void(bool write, std::uint16_t port, std::uint8_t value)>;
+struct PortAccess {
+    bool write;
+    std::uint16_t port;
+    std::uint8_t value;
+    bool fromInterrupt;  // made by an interrupt handler (the BIOS tick's end of interrupt, say)
+};
+// Tests: while set, called for every port access as it happens, one call at a time.
+// An empty function stops the trace.
+using PortTrace = std::function<void(const PortAccess& access)>;
 void setPortTrace(PortTrace trace);
 
 }  // namespace pc

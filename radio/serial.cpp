@@ -5,6 +5,7 @@
 #include "pc/clock.h"
 #include "pc/ports.h"
 #include "pc/serialdev.h"
+#include "radio/link.h"
 
 TSerialPort comPort;
 TTickTimer tickTimer;

@@ -10,9 +10,6 @@
 
 #include "pc/irq.h"
 
-// The size of the transfers' text buffer: `drain` stores at most this many bytes less one, then a NUL.
-constexpr std::uint16_t textBufferSize = 19456;
-
 class TSerialPort {
 public:
     TSerialPort();
@@ -28,8 +25,8 @@ public:
     int open(std::uint16_t base, int irq, std::uint16_t baud, int dataBits, int parityBits, int stopBits);
     // IER and MCR 0, the IRQ masked, the old vector back.
     void close();
-    // Moves every byte waiting in the ring into dest (textBufferSize bytes) at position rxIndex,
-    // keeping the text NUL-terminated; returns rxIndex.
+    // Moves every byte waiting in the ring into dest, the link's text buffer (textBufferSize bytes,
+    // radio/link.h), at position rxIndex, keeping the text NUL-terminated; returns rxIndex.
     std::uint16_t drain(char* dest);
     // Writes b to THR, then waits 1 ms.
     void sendByte(std::uint8_t b);

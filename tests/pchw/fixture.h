@@ -10,6 +10,7 @@
 #include "pc/irq.h"
 #include "pc/ports.h"
 #include "pc/serialdev.h"
+#include "radio/link.h"
 #include "radio/serial.h"
 
 // Halts between interrupts until `done` holds; false when it does not within `limit` (host time).

@@ -24,15 +24,16 @@ std::ostream& operator<<(std::ostream& os, const Access& a) {
     return os << (a.write ? "out " : "in ") << std::hex << a.port << " " << int(a.value);
 }
 
-class PortTrace {
+class Trace {
 public:
-    PortTrace() {
-        pc::setPortTrace([this](bool w, std::uint16_t port, std::uint8_t value) {
+    Trace() {
+        pc::setPortTrace([this](const pc::PortAccess& a) {
             std::lock_guard lock(mutex_);
-            accesses_.push_back({w, port, value});
+            if (!a.fromInterrupt)  // the tick's end of interrupt may come at any time
+                accesses_.push_back({a.write, a.port, a.value});
         });
     }
-    ~PortTrace() { pc::setPortTrace({}); }
+    ~Trace() { pc::setPortTrace({}); }
     std::vector<Access> take() {
         std::lock_guard lock(mutex_);
         return std::exchange(accesses_, {});
@@ -51,7 +52,7 @@ TEST_F(Com1Test, OpenAndCloseProgramTheUartAndTheControllerInOrder) {
     setvect(0x0C, sentinel);
     std::uint8_t mask = inportb(0x21);
     ASSERT_TRUE(mask & 0x10) << "IRQ 4 is masked between transfers";
-    PortTrace trace;
+    Trace trace;
     open();
     const std::vector<Access> opening = {
         {true, 0x3F9, 0x01},                 // IER: received data only

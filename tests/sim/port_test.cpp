@@ -12,6 +12,7 @@
 #include "pc/clock.h"
 #include "pc/irq.h"
 #include "pc/serialdev.h"
+#include "radio/link.h"
 #include "radio/serial.h"
 #include "tests/sim/radiosim.h"
 
