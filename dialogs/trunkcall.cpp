@@ -3,19 +3,10 @@
 #include <cstdio>
 
 #include "dialogs/commands.h"
+#include "dialogs/layout.h"
 #include "dialogs/tinptfld.h"
 #include "dialogs/trunkrules.h"
 #include "tv/msgbox.h"
-
-namespace {
-
-template <class T>
-T* withHelp(T* view, ushort help) {
-    view->helpCtx = help;
-    return view;
-}
-
-}  // namespace
 
 TTrunkCallDialog::TTrunkCallDialog(TCallRecord* aCalls, int aPos)
     : TWindowInit(&TDialog::initFrame),
@@ -40,15 +31,12 @@ TTrunkCallDialog::TTrunkCallDialog(TCallRecord* aCalls, int aPos)
     insert(new TStaticText(TRect(49, 9, 59, 10), "LTR Tx ID"));
     insert(new TStaticText(TRect(3, 11, 13, 12), "TX Power"));
     insert(withHelp(new TInputLine(TRect(54, 3, 67, 4), 11), 116));
-    insert(withHelp(new TRadioButtons(TRect(3, 7, 18, 9), new TSItem("Phone", new TSItem("Dispatch", nullptr))),
-                    119));
-    insert(withHelp(new TCheckBoxes(TRect(22, 7, 39, 10),
-                                    new TSItem("Call Alert", new TSItem("Talk Around", new TSItem("Queuing", nullptr)))),
-                    133));
+    insert(withHelp(new TRadioButtons(TRect(3, 7, 18, 9), items({"Phone", "Dispatch"})), 119));
+    insert(withHelp(new TCheckBoxes(TRect(22, 7, 39, 10), items({"Call Alert", "Talk Around", "Queuing"})), 133));
     insert(withHelp(new TInputNum(TRect(63, 7, 69, 8), 4, 0, 250), 136));
     insert(new TStaticText(TRect(49, 7, 59, 8), "LTR Rx ID"));
     insert(withHelp(new TInputNum(TRect(63, 9, 69, 10), 4, 0, 250), 137));
-    insert(withHelp(new TRadioButtons(TRect(3, 12, 14, 14), new TSItem("Low", new TSItem("High", nullptr))), 121));
+    insert(withHelp(new TRadioButtons(TRect(3, 12, 14, 14), items({"Low", "High"})), 121));
     insert(new TButton(TRect(38, 17, 48, 19), "~D~elete", cmDeleteCall, bfNormal));
     insert(new TButton(TRect(49, 17, 61, 19), "~P~revious", cmPrev, bfNormal));
     insert(new TButton(TRect(63, 17, 73, 19), "~N~ext", cmNext, bfNormal));

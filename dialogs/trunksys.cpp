@@ -3,23 +3,12 @@
 #include <cstdio>
 
 #include "dialogs/commands.h"
+#include "dialogs/layout.h"
 #include "dialogs/tinptfld.h"
 #include "dialogs/trunkrules.h"
 #include "dialogs/trunkcall.h"
 #include "tv/app.h"
 #include "tv/msgbox.h"
-
-namespace {
-
-template <class T>
-T* withHelp(T* view, ushort help) {
-    view->helpCtx = help;
-    return view;
-}
-
-TSItem* items(const char* a, const char* b) { return new TSItem(a, new TSItem(b, nullptr)); }
-
-}  // namespace
 
 TTrunkSysDialog::TTrunkSysDialog(TSysRecord* aSystems, TSysSlot* aSlots, int aPos, TCallRecord* aCalls,
                                  int aNewSystemFlag)
@@ -70,8 +59,8 @@ TTrunkSysDialog::TTrunkSysDialog(TSysRecord* aSystems, TSysSlot* aSlots, int aPo
         insert(withHelp(new TInputYN(TRect(37 + x, r, 42 + x, r + 1)), 94));
     }
 
-    insert(withHelp(new TRadioButtons(TRect(1, 10, 8, 12), items("0", "1")), 95));
-    insert(withHelp(new TRadioButtons(TRect(1, 14, 14, 16), items("10KHz", "12.5KHz")), 97));
+    insert(withHelp(new TRadioButtons(TRect(1, 10, 8, 12), items({"0", "1"})), 95));
+    insert(withHelp(new TRadioButtons(TRect(1, 14, 14, 16), items({"10KHz", "12.5KHz"})), 97));
     insert(withHelp(new TInputNum(TRect(36, 14, 42, 15), 3, 0, 50), 105));
     insert(withHelp(new TInputNum(TRect(36, 15, 42, 16), 3, 0, 50), 105));
     insert(withHelp(new TInputNum(TRect(44, 14, 49, 15), 3, 0, 50), 105));
@@ -81,8 +70,8 @@ TTrunkSysDialog::TTrunkSysDialog(TSysRecord* aSystems, TSysSlot* aSlots, int aPo
     insert(withHelp(new TInputNum(TRect(56, 14, 62, 15), 4, 0, 250), 107));
     insert(withHelp(new TInputNum(TRect(21, 16, 27, 17), 3, 0, 20), 99));
     insert(withHelp(new TInputNum(TRect(16, 17, 22, 18), 3, 0, 20), 100));
-    insert(withHelp(new TRadioButtons(TRect(1, 19, 14, 21), items("Invert", "Normal")), 101));
-    insert(withHelp(new TRadioButtons(TRect(20, 19, 32, 21), items("Narrow", "Wide")), 103));
+    insert(withHelp(new TRadioButtons(TRect(1, 19, 14, 21), items({"Invert", "Normal"})), 101));
+    insert(withHelp(new TRadioButtons(TRect(20, 19, 32, 21), items({"Narrow", "Wide"})), 103));
     insert(withHelp(new TButton(TRect(39, 19, 50, 21), "~D~elete", cmDeleteSystem, bfNormal), 113));
     insert(withHelp(new TButton(TRect(39, 17, 50, 19), "~E~ditCall", cmEditCall, bfNormal), 110));
     insert(withHelp(new TButton(TRect(50, 17, 62, 19), "~P~revious", cmPrev, bfNormal), 111));

@@ -22,6 +22,7 @@ public:
 
 class TProgInit {
 public:
+    TProgInit();  // the framework's own status line, menu bar and desktop
     TProgInit(TStatusLine* (*cStatusLine)(TRect), TMenuBar* (*cMenuBar)(TRect), TDeskTop* (*cDeskTop)(TRect));
     TStatusLine* (*createStatusLine)(TRect);
     TMenuBar* (*createMenuBar)(TRect);
@@ -29,6 +30,9 @@ public:
 };
 
 // The whole screen: menu bar on the top row, status line on the bottom row, desktop between them.
+// Palette of the application (entries 1-71): 1 desktop; 2-7 menus and status line; 8-15, 16-23, 24-31 blue,
+// cyan and gray windows; 32-63 dialogs (TDialog maps its entries 1-32 here); 64-71 the help window (frame
+// passive, frame active, icons, scroll bar page, scroll bar controls, text, keyword, selected keyword).
 class TProgram : public TGroup, public virtual TProgInit {
 public:
     TProgram();
@@ -40,6 +44,7 @@ public:
     TPalette& getPalette() const override;
     virtual void idle();                    // keeps the status line in step with the help context
     virtual void run();                     // the event loop, until cmQuit
+    void checkScreenSize();                 // follows a change of the terminal's size and redraws
     void shutDown() override;
     virtual void outOfMemory();
     // Returns p when p->valid(cmValid) holds; otherwise destroys p and returns null.

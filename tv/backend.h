@@ -2,6 +2,8 @@
 // wait for the next event. The ncurses backend serves the product; THeadless (tv/headless.h) serves tests.
 #pragma once
 
+#include <memory>
+
 #include "tv/types.h"
 
 class TBackend {
@@ -20,3 +22,5 @@ public:
 // The backend in use: the one installed, else the ncurses backend, made on first use.
 TBackend& backend();
 void setBackend(TBackend* b);  // null: back to the default
+TBackend* currentBackend();    // the backend in use, or null while none is installed or made yet
+std::unique_ptr<TBackend> makeTerminalBackend();  // the ncurses backend

@@ -1,6 +1,9 @@
 // Dialog controls.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "tv/views.h"
 
 class TButton : public TView {
@@ -12,12 +15,21 @@ public:
     void setState(ushort aState, Boolean enable) override;
     TPalette& getPalette() const override;
     virtual void press();  // sends the command (as a broadcast with bfBroadcast)
+    void drawState(bool down);
+    void makeDefault(Boolean enable);
 
     char* title = nullptr;
     ushort command;
     uchar flags;
     Boolean amDefault = False;
 };
+
+// The lines a static text shows at a width: "\n" breaks, long lines break after a blank, "\x03" centres.
+struct TextLine {
+    std::string text;
+    bool centred;
+};
+std::vector<TextLine> wrapText(const char* text, int width);
 
 class TStaticText : public TView {
 public:
@@ -61,10 +73,15 @@ public:
     void setState(ushort aState, Boolean enable) override;
     TPalette& getPalette() const override;
     void selectAll(Boolean enable);
+    void deleteSelect();
+    int mousePos(const TEvent& event);
 
     char* data = nullptr;
     int maxLen;
     int curPos = 0, firstPos = 0, selStart = 0, selEnd = 0;
+private:
+    int textWidth() const;
+    void keepCursorInView();
 };
 
 // A list of texts for clusters.

@@ -56,7 +56,15 @@ public:
     void handleEvent(TEvent& event) override;
     ushort getHelpCtx() override;  // the highlighted item's while a menu is open
     TPalette& getPalette() const override;
+    ushort execute() override;     // the loop of the open menu: the chosen command, or 0
+    // Opens the menu with `item` of the bar highlighted (null: the first), its drop-down box shown when
+    // withBox holds, and sends the command chosen.
+    void openMenu(TMenuItem* item, bool withBox);
+    TMenuItem* itemAt(TPoint p);   // the bar item at a local point, or null
+    int itemX(TMenuItem* item);    // the column where a bar item's highlight starts
     TMenu* menu;
+    struct Run;
+    Run* active = nullptr;         // while the menu is open
 };
 
 class TStatusItem {
@@ -89,6 +97,12 @@ public:
     void handleEvent(TEvent& event) override;  // item keys and clicks send their commands
     TPalette& getPalette() const override;
     virtual void update();                    // follows the help context of the focused view
+    void findItems();                         // the items of the definition that holds helpCtx
+    TStatusItem* itemAt(TPoint p);            // the shown item at a local point, or null
     TStatusItem* items = nullptr;
-    TStatusDef* defs;
+    TStatusDef* defs;                         // owned: freed with the status line
+    TStatusItem* pressed = nullptr;           // the item under the held mouse button
 };
+
+// The palette that the status line and the menus share.
+TPalette& menuColors();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 using uchar = std::uint8_t;
 using ushort = std::uint16_t;
@@ -129,10 +130,15 @@ ushort ctrlToArrow(ushort keyCode);
 // Alt+letter: the key code of Alt and that letter, and the letter of an Alt key code (0 for none).
 ushort getAltCode(char c);
 char getAltChar(ushort keyCode);
+// The key code of a typed character (scan code of its key and the character; Space, Enter, Tab, Backspace
+// and Esc give their kb codes, other control characters only the character).
+ushort keyCodeOf(uchar c);
 // The hot letter of a text with a ~marked~ part (upper case), or 0.
 char hotKey(const char* text);
 // Width of a text without its ~ marks.
 int cstrlen(const char* text);
+// A new[]'d copy of a text (null for null).
+char* newStr(const char* text);
 
 // Commands of the framework.
 const ushort cmValid = 0, cmQuit = 1, cmError = 2, cmMenu = 3, cmClose = 4, cmZoom = 5, cmResize = 6;
@@ -158,6 +164,10 @@ const ushort hcNoContext = 0, hcDragging = 1;
 
 // Button flags.
 const uchar bfNormal = 0x00, bfDefault = 0x01, bfLeftJust = 0x02, bfBroadcast = 0x04, bfGrabFocus = 0x08;
+
+// How a view follows when its owner changes size.
+const uchar gfGrowLoX = 0x01, gfGrowLoY = 0x02, gfGrowHiX = 0x04, gfGrowHiY = 0x08, gfGrowAll = 0x0F;
+const uchar gfGrowRel = 0x10;
 
 // Window flags.
 const uchar wfMove = 0x01, wfGrow = 0x02, wfClose = 0x04, wfZoom = 0x08;

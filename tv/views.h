@@ -45,7 +45,8 @@ public:
     TView& operator=(const TView&) = delete;
 
     virtual void draw();
-    void drawView();  // draws the view when it is visible and exposed, then places the cursor
+    void drawView();  // draws the view when it is visible and exposed (the cursor is placed before input)
+    Boolean exposed() const;  // this view and its owners are visible and belong to the application
     virtual void handleEvent(TEvent& event);
     virtual void setState(ushort aState, Boolean enable);
     Boolean getState(ushort aState) const { return (state & aState) == aState; }
@@ -58,7 +59,9 @@ public:
     virtual Boolean valid(ushort command);
     virtual ushort getHelpCtx();
     virtual TPalette& getPalette() const;
-    uchar getColor(ushort color);  // two entries in the low and high byte; mapped through the owners
+    // Two palette entries in the low and high byte, each mapped through the owners' palettes to an attribute.
+    ushort getColor(ushort color);
+    uchar mapColor(uchar color);  // one entry
     virtual ushort execute();      // run modally (groups); a plain view returns cmCancel
     virtual void shutDown();       // hide, remove from the owner and free what the view holds
 
@@ -99,6 +102,12 @@ public:
 
     TView* nextView();
     TView* prevView();
+    TView* prev();      // the view before this one in the owner's circular list
+    void makeFirst();   // moves the view in front of its siblings
+    TView* TopView();   // the view of the innermost modal run
+    static TView* theTopView;
+    // Redraws what the owner shows in r (owner coordinates), e.g. after this view was hidden or moved.
+    void drawUnder(TRect r);
 
     // Object streams.
     virtual const char* streamableName() const;
@@ -117,6 +126,8 @@ public:
 };
 
 // A view that owns other views. Data transfer and valid walk the subviews in insertion order.
+// The subviews are kept in insertion order through `next` (first() is the first inserted, last the latest);
+// a later view lies in front of an earlier one.
 class TGroup : public TView {
 public:
     explicit TGroup(const TRect& bounds);
@@ -145,8 +156,10 @@ public:
     ushort execute() override;
     void endModal(ushort command) override;
 
+    // forwards: the next selectable view in insertion order (Tab), else the previous one (Shift+Tab).
     void selectNext(Boolean forwards);
     Boolean focusNext(Boolean forwards);
+    void resetCurrent();  // selects the next selectable view after the current one, or none
     void setCurrent(TView* p, int mode);
     enum selectMode { normalSelect, enterSelect, leaveSelect };
 
@@ -179,6 +192,7 @@ public:
     TWindow(const TRect& bounds, const char* aTitle, short aNumber);
     ~TWindow() override;
     virtual void close();
+    void shutDown() override;
     TPalette& getPalette() const override;
     void handleEvent(TEvent& event) override;  // cmClose closes (ends a modal run with cmCancel)
     void setState(ushort aState, Boolean enable) override;
@@ -199,6 +213,9 @@ public:
     void handleEvent(TEvent& event) override;
     Boolean valid(ushort command) override;  // cmCancel is always valid; else every subview's valid
 };
+
+// Shuts a view down and frees it (null does nothing).
+void destroy(TView* p);
 
 // Sends a message to a view and returns what handled it (the event's infoPtr), or null.
 void* message(TView* receiver, ushort what, ushort command, void* infoPtr);

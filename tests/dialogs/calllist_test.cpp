@@ -85,12 +85,12 @@ TEST(CallList, PickMakesADefaultCallEvenFromALeftoverFreeRecord) {
     calls.r[1].trunk.rxId = 77;
     ASSERT_EQ(pickCall(calls.r, {4, callTrunk}), 1);
     const TCallRecord& made = calls.r[1];
-    EXPECT_EQ(made.sysPos, 4);
-    EXPECT_EQ(made.type, callTrunk);
+    EXPECT_EQ(int(made.sysPos), 4);
+    EXPECT_EQ(int(made.type), callTrunk);
     EXPECT_STREQ(made.trunk.name, "");
-    EXPECT_EQ(made.trunk.rxId, 0);
-    EXPECT_EQ(made.trunk.callType, 1);
-    EXPECT_EQ(made.trunk.txPower, 1);
+    EXPECT_EQ(int(made.trunk.rxId), 0);
+    EXPECT_EQ(int(made.trunk.callType), 1);
+    EXPECT_EQ(int(made.trunk.txPower), 1);
 }
 
 TEST(CallList, PickWithEveryRecordInUse) {
@@ -181,7 +181,7 @@ TEST(CallList, DeleteAtTheTopOfAFullList) {
     Calls calls = Calls::full();
     EXPECT_EQ(deleteCall(calls.r, 99, {9, callTrunk}), 90);
     EXPECT_TRUE(isFreeCall(calls.r[99]));
-    EXPECT_EQ(calls.r[99].sysPos, freeSysPos);
+    EXPECT_EQ(int(calls.r[99].sysPos), freeSysPos);
     EXPECT_EQ(deleteCall(calls.r, 98, {9, callTrunk}), 90);
 }
 
