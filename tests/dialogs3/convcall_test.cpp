@@ -28,7 +28,49 @@ struct ConvCall : ConvTest {
     std::string name(int i) const { return std::string(calls[i].conv.name, strnlen(calls[i].conv.name, 11)); }
 };
 
-TEST_F(ConvCall, ShowsTheFirstCallOfItsRepeaterWhereTheLayoutPutsIt) {
+TEST_F(ConvCall, LayoutInInsertionOrder) {
+    const std::vector<LayoutRow> expect{
+        {{65, 1, 72, 2}, "text 1", 0},
+        {{51, 1, 63, 2}, "text Call Number", 0},
+        {{17, 1, 21, 2}, "text 5", 0},
+        {{1, 1, 15, 2}, "text System Number", 0},
+        {{15, 5, 28, 6}, "line 11", 116},
+        {{4, 5, 14, 6}, "text Call Name", 0},
+        {{23, 1, 38, 2}, "text Repeater Number", 0},
+        {{41, 1, 50, 2}, "text 20", 0},
+        {{2, 3, 14, 4}, "text Tx Frequency", 0},
+        {{16, 3, 25, 4}, "text 450.1250", 0},
+        {{30, 3, 42, 4}, "text Rx Frequency", 0},
+        {{45, 3, 54, 4}, "text 455.1250", 0},
+        {{55, 5, 72, 7}, "check Call Alert Talk Around", 117},
+        {{21, 7, 36, 9}, "radio Phone Dispatch", 119},
+        {{21, 6, 32, 7}, "text Call Type", 0},
+        {{38, 7, 49, 9}, "radio Low High", 121},
+        {{38, 6, 48, 7}, "text Tx Power", 0},
+        {{4, 10, 36, 14}, "radio CSQ CTCSS (Turn Off : Enable) CTCSS (Turn Off : Disable) DCS", 123},
+        {{4, 9, 12, 10}, "text Tx Code", 0},
+        {{38, 10, 62, 14}, "radio CSQ CTCSS (120 degree) CTCSS (180 degree) DCS", 127},
+        {{38, 9, 46, 10}, "text Rx Code", 0},
+        {{23, 15, 32, 16}, "line 6", 131},
+        {{4, 15, 21, 16}, "text Tx - Tone Encode", 0},
+        {{56, 15, 65, 16}, "line 6", 132},
+        {{38, 15, 55, 16}, "text Rx - Tone Decode", 0},
+        {{36, 18, 50, 20}, "button ~D~elete 223", 0},
+        {{52, 18, 64, 20}, "button ~P~revious 8", 0},
+        {{64, 18, 74, 20}, "button ~N~ext 7", 0},
+        {{37, 21, 51, 23}, "button ~A~ddNewCall 222", 0},
+        {{53, 21, 63, 23}, "button ~O~K 10", 114},
+    };
+    auto* d = new TConvCallDialog(calls, 4, tx, rx, "20");
+    EXPECT_EQ(d->getBounds(), TRect(2, 0, 78, 24));
+    EXPECT_TRUE((d->options & ofCentered) == ofCentered);
+    EXPECT_STREQ(d->title, "Conventional Call");
+    expectLayout(d, expect);
+    EXPECT_EQ(static_cast<TGroup*>(d)->current, nth<TButton>(d, 4)) << "OK is the selected view";
+    delete d;
+}
+
+TEST_F(ConvCall, ShowsTheFirstCallOfItsRepeater) {
     putCall(0, 0, 1, "ONE");
     TCallRecord& three = putCall(1, 0, 3, "THREE");
     three.conv.callOptions = 3;
@@ -48,31 +90,19 @@ TEST_F(ConvCall, ShowsTheFirstCallOfItsRepeaterWhereTheLayoutPutsIt) {
     char out[convCallEditSize];
     d->getData(out);
     EXPECT_EQ(std::memcmp(out, &three.conv, sizeof out), 0);
-    EXPECT_STREQ(d->title, "Conventional Call");
-    EXPECT_EQ(d->getBounds().b.x - d->getBounds().a.x, 76);
-    EXPECT_EQ(d->getBounds().b.y - d->getBounds().a.y, 24);
 
     screen.then([&] {
-        auto at = [&](int x, int y, int w) {  // the text at a place of the layout inside the dialog
-            const TPoint p = d->makeGlobal(TPoint{x, y});
-            return screen.textAt(p.x, p.y, w);
-        };
-        EXPECT_EQ(at(1, 1, 14), "System Number ");
-        EXPECT_EQ(at(17, 1, 2), "1 ");
-        EXPECT_EQ(at(23, 1, 15), "Repeater Number");
-        EXPECT_EQ(at(41, 1, 2), "3 ");
-        EXPECT_EQ(at(51, 1, 11), "Call Number");
-        EXPECT_EQ(at(65, 1, 2), "2 ");
-        EXPECT_EQ(at(16, 3, 9), "450.1250 ");
-        EXPECT_EQ(at(45, 3, 9), "455.1250 ");
-        EXPECT_EQ(at(15, 5, 7), " THREE ");
-        EXPECT_EQ(at(23, 15, 7), " 254.1 ");
-        EXPECT_EQ(at(56, 15, 5), " 023 ");
-        EXPECT_TRUE(screen.contains("CTCSS (Turn Off : Disable)"));
-        EXPECT_TRUE(screen.contains("CTCSS (180 degree)"));
+        EXPECT_EQ(textAt(d, 17, 1, 2), "1 ");  // system number
+        EXPECT_EQ(textAt(d, 41, 1, 2), "3 ");  // repeater number
+        EXPECT_EQ(textAt(d, 65, 1, 2), "2 ");  // call number
+        EXPECT_EQ(textAt(d, 16, 3, 9), "450.1250 ");
+        EXPECT_EQ(textAt(d, 45, 3, 9), "455.1250 ");
+        EXPECT_EQ(textAt(d, 15, 5, 7), " THREE ");
+        EXPECT_EQ(textAt(d, 23, 15, 7), " 254.1 ");
+        EXPECT_EQ(textAt(d, 56, 15, 5), " 023 ");
     });
     screen.key(kbEsc);
-    EXPECT_EQ(run(d), cmCancel);
+    EXPECT_EQ(runOnce(d), cmCancel);
     EXPECT_TRUE(callsAre(before)) << "Esc stores nothing";
     EXPECT_TRUE(boxes.empty());
 }
@@ -86,15 +116,15 @@ TEST_F(ConvCall, OkStoresTheCallWithItsRepeaterAndItsFrequencies) {
     retype(nameField(d), "NEW CALL");
     retype(txToneField(d), "67");
     screen.alt('o');
-    EXPECT_EQ(run(d), cmOK);
+    EXPECT_EQ(runOnce(d), cmOK);
     EXPECT_TRUE(boxes.empty());
     const TCallRecord& c = calls[2];
-    EXPECT_EQ(c.type, callConv);
-    EXPECT_EQ(c.sysPos, 2);
-    EXPECT_EQ(c.conv.repeaterNo, 12);
+    EXPECT_EQ(int(c.type), callConv);
+    EXPECT_EQ(int(c.sysPos), 2);
+    EXPECT_EQ(int(c.conv.repeaterNo), 12);
     EXPECT_STREQ(c.conv.name, "NEW CALL");
     EXPECT_STREQ(c.conv.txTone, "67");  // CSQ, the default code, checks nothing
-    EXPECT_EQ(c.conv.callType, 1);
+    EXPECT_EQ(int(c.conv.callType), 1);
     EXPECT_STREQ(c.repTxFreq, "450.1250");
     EXPECT_STREQ(c.repRxFreq, "455.1250");
     EXPECT_EQ(name(1), "LATER");
@@ -132,13 +162,18 @@ TEST_F(ConvCall, ToneRulesOnOk) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TCallRecord& call = putCall(0, 0, 1, "TONE");
-        (c.rx ? call.conv.rxCode : call.conv.txCode) = c.code;
-        setText(c.rx ? call.conv.rxTone : call.conv.txTone, c.tone);
+        if (c.rx) {
+            call.conv.rxCode = c.code;
+            setText(call.conv.rxTone, c.tone);
+        } else {
+            call.conv.txCode = c.code;
+            setText(call.conv.txTone, c.tone);
+        }
         boxes.clear();
         TConvCallDialog* d = open(0, "1");
         screen.alt('o');
         if (c.message) screen.key(kbEsc);
-        EXPECT_EQ(run(d), c.message ? cmCancel : cmOK);
+        EXPECT_EQ(runOnce(d), c.message ? cmCancel : cmOK);
         EXPECT_EQ(boxes, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
     }
 }
@@ -155,7 +190,7 @@ TEST_F(ConvCall, RulesInOrder) {
     screen.alt('o');
     screen.then([&] { setText(call.conv.rxTone, "67"); d->refresh(); });
     screen.alt('o');
-    EXPECT_EQ(run(d), cmOK);
+    EXPECT_EQ(runOnce(d), cmOK);
     EXPECT_EQ(boxes, (std::vector<std::string>{"Only 9 characters in the Call Name Field when Phone is selected",
                                                "Tx Tone Out of Range", "Rx Tone Out of Range"}));
 }
@@ -172,7 +207,7 @@ TEST_F(ConvCall, RefusedOkThenEscKeepsWhatWasStoredBefore) {
     screen.alt('o');
     screen.then([&] { EXPECT_EQ(boxes, std::vector<std::string>{"Tx Tone Out of Range"}); });
     screen.key(kbEsc);
-    EXPECT_EQ(run(d), cmCancel);
+    EXPECT_EQ(runOnce(d), cmCancel);
     EXPECT_EQ(std::memcmp(&call, &before, sizeof call), 0);
 }
 
@@ -189,7 +224,7 @@ TEST_F(ConvCall, NextAndPreviousStayOnTheRepeater) {
     screen.alt('p'), note();  // to B, the last one
     screen.alt('p'), note();  // to A
     screen.key(kbEsc);
-    EXPECT_EQ(run(d), cmCancel);
+    EXPECT_EQ(runOnce(d), cmCancel);
     EXPECT_EQ(seen, (std::vector<int>{0, 2, 0, 2, 0}));
 
     // A repeater with one call: both leave it shown.
@@ -199,7 +234,7 @@ TEST_F(ConvCall, NextAndPreviousStayOnTheRepeater) {
     screen.alt('n'), note();
     screen.alt('p'), note();
     screen.key(kbEsc);
-    run(d);
+    runOnce(d);
     EXPECT_EQ(seen, (std::vector<int>{1, 1, 1}));
     EXPECT_TRUE(boxes.empty());
 }
@@ -210,12 +245,12 @@ TEST_F(ConvCall, DeletingTheOnlyCallOfARepeaterEndsTheEditor) {
     putCall(2, 1, 2, "NEXT");
     TConvCallDialog* d = open(0, "2");
     screen.alt('d');
-    EXPECT_EQ(run(d), cmDeleteCall);
+    EXPECT_EQ(runOnce(d), cmDeleteCall);
     EXPECT_EQ(boxes, (std::vector<std::string>{"Are you sure you want to delete", "Last Call Deleted"}));
     EXPECT_EQ(name(0), "FIVE");
     EXPECT_EQ(name(1), "NEXT");
     EXPECT_TRUE(isFreeCall(calls[2]));
-    EXPECT_EQ(calls[2].sysPos, freeSysPos);
+    EXPECT_EQ(int(calls[2].sysPos), freeSysPos);
 }
 
 TEST_F(ConvCall, DeleteShowsTheNextCallOfTheRepeaterOrNothingWithoutYes) {
@@ -229,7 +264,7 @@ TEST_F(ConvCall, DeleteShowsTheNextCallOfTheRepeaterOrNothingWithoutYes) {
     TConvCallDialog* d = open(0, "2");
     screen.alt('d');
     screen.key(kbEsc);
-    EXPECT_EQ(run(d), cmCancel);
+    EXPECT_EQ(runOnce(d), cmCancel);
     EXPECT_TRUE(callsAre(before));
 
     // B moves into A's place; the record after it is repeater 5's, so B is shown.
@@ -242,7 +277,7 @@ TEST_F(ConvCall, DeleteShowsTheNextCallOfTheRepeaterOrNothingWithoutYes) {
         EXPECT_TRUE(screen.contains(" B "));
     });
     screen.key(kbEsc);
-    EXPECT_EQ(run(d), cmCancel);
+    EXPECT_EQ(runOnce(d), cmCancel);
     EXPECT_EQ(boxes, std::vector<std::string>{"Are you sure you want to delete"});
     EXPECT_EQ(name(0), "B");
     EXPECT_EQ(name(1), "C");
@@ -256,10 +291,10 @@ TEST_F(ConvCall, AddPutsANewCallOfTheRepeaterAfterTheShownOne) {
     screen.alt('a');
     screen.then([&] { EXPECT_EQ(d->current, 1); });
     screen.key(kbEsc);
-    EXPECT_EQ(run(d), cmCancel);
-    EXPECT_EQ(calls[1].type, callConv);
-    EXPECT_EQ(calls[1].sysPos, 0);
-    EXPECT_EQ(calls[1].conv.repeaterNo, 1);
+    EXPECT_EQ(runOnce(d), cmCancel);
+    EXPECT_EQ(int(calls[1].type), callConv);
+    EXPECT_EQ(int(calls[1].sysPos), 0);
+    EXPECT_EQ(int(calls[1].conv.repeaterNo), 1);
     EXPECT_EQ(name(1), "");
     EXPECT_STREQ(calls[1].repTxFreq, "450.1250");
     EXPECT_EQ(name(2), "B");
@@ -276,7 +311,7 @@ TEST_F(ConvCall, AddPutsANewCallOfTheRepeaterAfterTheShownOne) {
     screen.alt('a');
     screen.then([&] { EXPECT_EQ(d->current, 0); });
     screen.key(kbEsc);
-    run(d);
+    runOnce(d);
     EXPECT_EQ(boxes, std::vector<std::string>{"All Calls have been used"});
     EXPECT_TRUE(callsAre(before));
 }
@@ -305,12 +340,12 @@ TEST_F(ConvCall, DamagedTextsAreShownAndStoredInsideTheirFields) {
         EXPECT_TRUE(screen.contains("44444444 "));
     });
     screen.alt('o');
-    EXPECT_EQ(run(d), cmOK);
+    EXPECT_EQ(runOnce(d), cmOK);
     EXPECT_STREQ(call.conv.name, "AAAAAAAAAA");
     EXPECT_STREQ(call.conv.txTone, "99999");
     EXPECT_STREQ(call.repTxFreq, "44444444");
     EXPECT_STREQ(call.repRxFreq, "55555555");
-    EXPECT_EQ(call.conv.repeaterNo, 7);
+    EXPECT_EQ(int(call.conv.repeaterNo), 7);
 }
 
 }  // namespace

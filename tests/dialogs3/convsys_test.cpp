@@ -43,35 +43,17 @@ struct ConvSys : ConvTest {
     }
 };
 
-std::string describe(TView* v) {
-    char buf[256] = {};
-    if (auto* b = dynamic_cast<TButton*>(v)) return std::string("button ") + b->title + " " + std::to_string(b->command);
-    if (auto* t = dynamic_cast<TStaticText*>(v)) return t->getText(buf), std::string("text ") + buf;
-    if (auto* l = dynamic_cast<TInputLine*>(v)) return "line " + std::to_string(l->dataSize());
-    if (auto* r = dynamic_cast<TRadioButtons*>(v)) {
-        std::string s = "radio";
-        for (int i = 0; i < r->itemCount; ++i) s += " " + r->strings[i];
-        return s;
-    }
-    return "other";
-}
-
 }  // namespace
 
 TEST_F(ConvSys, LayoutInInsertionOrder) {
-    struct Row {
-        TRect r;
-        std::string what;
-        ushort help;
-    };
-    std::vector<Row> expect{{{21, 1, 29, 2}, "text 2", 0}, {{3, 1, 18, 2}, "text System Number", 0}};
+    std::vector<LayoutRow> expect{{{21, 1, 29, 2}, "text 2", 0}, {{3, 1, 18, 2}, "text System Number", 0}};
     for (int n = 1; n <= 20; ++n) {
         const int r = n <= 10 ? 2 * n + 2 : 2 * n - 18, x = n <= 10 ? 0 : 31;
         expect.push_back({{3 + x, r, 13 + x, r + 1}, "line 9", 92});
         expect.push_back({{14 + x, r, 24 + x, r + 1}, "line 9", 93});
         expect.push_back({{24 + x, r, 32 + x, r + 2}, "button Calls " + std::to_string(223 + n), 110});
     }
-    const std::vector<Row> rest{
+    const std::vector<LayoutRow> rest{
         {{65, 2, 78, 4}, "radio Narrow Wide", 103},
         {{65, 1, 76, 2}, "text Band Width", 0},
         {{65, 5, 78, 7}, "radio 10KHz 12.5KHz", 97},
@@ -97,17 +79,7 @@ TEST_F(ConvSys, LayoutInInsertionOrder) {
     EXPECT_EQ(d->getBounds(), TRect(0, 1, 80, 25));
     EXPECT_TRUE((d->options & ofCentered) == ofCentered);
     EXPECT_STREQ(d->title, "Conventional System");
-    std::vector<TView*> views;
-    d->forEach([&](TView* v) {
-        if (!dynamic_cast<TFrame*>(v)) views.push_back(v);
-    });
-    ASSERT_EQ(views.size(), expect.size());
-    for (size_t i = 0; i < views.size(); ++i) {
-        SCOPED_TRACE("control " + std::to_string(i + 1) + ": " + expect[i].what);
-        EXPECT_EQ(views[i]->getBounds(), expect[i].r);
-        EXPECT_EQ(describe(views[i]), expect[i].what);
-        EXPECT_EQ(views[i]->helpCtx, expect[i].help);
-    }
+    expectLayout(d, expect);
     EXPECT_EQ(d->current, nth<TButton>(d, 25)) << "the focus starts on Cancel";
     delete d;
 }
@@ -136,21 +108,17 @@ TEST_F(ConvSys, DataTransferIsExactlyTheConventionalPart) {
     EXPECT_EQ(std::memcmp(&out, &before.conv, sizeof out), 0);
 
     screen.then([&] {
-        auto at = [&](int x, int y, int w) {
-            const TPoint p = d->makeGlobal(TPoint{x, y});
-            return screen.textAt(p.x, p.y, w);
-        };
-        EXPECT_EQ(at(3, 1, 15), "System Number  ");
-        EXPECT_EQ(at(21, 1, 2), "2 ");
+        EXPECT_EQ(textAt(d, 3, 1, 15), "System Number  ");
+        EXPECT_EQ(textAt(d, 21, 1, 2), "2 ");
         // A line shows its text scrolled to the cursor after its end.
-        EXPECT_EQ(at(4, 4, 7), "46.0000");    // repeater 1 Tx
-        EXPECT_EQ(at(46, 22, 7), "89.5000");  // repeater 20 Rx
-        EXPECT_EQ(at(32, 6, 2), "12");
-        EXPECT_EQ(at(65, 1, 10), "Band Width");
+        EXPECT_EQ(textAt(d, 4, 4, 7), "46.0000");    // repeater 1 Tx
+        EXPECT_EQ(textAt(d, 46, 22, 7), "89.5000");  // repeater 20 Rx
+        EXPECT_EQ(textAt(d, 32, 6, 2), "12");
+        EXPECT_EQ(textAt(d, 65, 1, 10), "Band Width");
     });
     retype(txField(d, 11), "460.0000");
     screen.alt('o');
-    EXPECT_EQ(run(d), cmOK);
+    EXPECT_EQ(runOnce(d), cmOK);
     TSysRecord expectAfter = before;
     setText(expectAfter.conv.repeater[10].txFreq, "460.0000");
     EXPECT_EQ(std::memcmp(&s, &expectAfter, sizeof s), 0) << "only the conventional part changes";
@@ -181,7 +149,7 @@ TEST_F(ConvSys, CallsChecksItsRepeaterAlsoWhenNotEntered) {
         clickOn(callsButton(d, 1));
         screen.then([&] { EXPECT_FALSE(screen.contains("Conventional Call")); });
         screen.key(kbEsc);
-        EXPECT_EQ(run(d), cmCancel);
+        EXPECT_EQ(runOnce(d), cmCancel);
         EXPECT_EQ(boxes, std::vector<std::string>{c.message});
         EXPECT_EQ(usedCalls(), 0) << "no call editor opened";
     }
@@ -192,7 +160,7 @@ TEST_F(ConvSys, CallsChecksItsRepeaterAlsoWhenNotEntered) {
     setText(repeater(0, 1).rxFreq, "");
     TConvSysDialog* d = open(0);
     screen.alt('o');
-    EXPECT_EQ(run(d), cmOK);
+    EXPECT_EQ(runOnce(d), cmOK);
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -210,12 +178,12 @@ TEST_F(ConvSys, CallsOpensTheCallEditorOfItsRepeaterWhileAnotherRepeaterIsWrong)
     screen.key(kbEsc);  // closes the call editor
     screen.alt('o');
     screen.key(kbEsc);
-    EXPECT_EQ(run(d), cmCancel);
+    EXPECT_EQ(runOnce(d), cmCancel);
     EXPECT_EQ(boxes, std::vector<std::string>{"Tx Frequency Out of range"});
     EXPECT_EQ(usedCalls(), 1);
-    EXPECT_EQ(calls[0].type, callConv);
-    EXPECT_EQ(calls[0].sysPos, 1);
-    EXPECT_EQ(calls[0].conv.repeaterNo, 3);
+    EXPECT_EQ(int(calls[0].type), callConv);
+    EXPECT_EQ(int(calls[0].sysPos), 1);
+    EXPECT_EQ(int(calls[0].conv.repeaterNo), 3);
 }
 
 TEST_F(ConvSys, AFrequencyTypedJustBeforeCallsReachesTheCallEditor) {
@@ -231,7 +199,7 @@ TEST_F(ConvSys, AFrequencyTypedJustBeforeCallsReachesTheCallEditor) {
     });
     screen.key(kbEsc);
     screen.key(kbEsc);
-    EXPECT_EQ(run(d), cmCancel);
+    EXPECT_EQ(runOnce(d), cmCancel);
     EXPECT_STREQ(repeater(0, 3).txFreq, "450.1250") << "stored by the Calls press";
     EXPECT_STREQ(calls[0].repTxFreq, "450.1250");
     EXPECT_STREQ(calls[0].repRxFreq, "455.1250");
@@ -254,10 +222,10 @@ TEST_F(ConvSys, Repeater12OpenedTwiceFindsTheSameRecord) {
         screen.key(kbEsc);
     }
     screen.key(kbEsc);
-    EXPECT_EQ(run(d), cmCancel);
+    EXPECT_EQ(runOnce(d), cmCancel);
     EXPECT_EQ(shown, (std::vector<int>{0, 0}));
     EXPECT_EQ(usedCalls(), 2);
-    EXPECT_EQ(calls[0].conv.repeaterNo, 12);
+    EXPECT_EQ(int(calls[0].conv.repeaterNo), 12);
     EXPECT_STREQ(calls[1].conv.name, "NEXT");
 }
 
@@ -271,10 +239,10 @@ TEST_F(ConvSys, CancelTakesBackOnlyAJustAddedSystem) {
         TConvSysDialog* d = open(1, newSystemFlag);
         retype(txField(d, 2), "460.0000");
         screen.key(kbEsc);
-        EXPECT_EQ(run(d), cmCancel);
+        EXPECT_EQ(runOnce(d), cmCancel);
         for (int p = 0; p < numSystems; ++p) {
-            EXPECT_EQ(slots[p].recIndex, slotsBefore[p].recIndex) << "no system moves";
-            EXPECT_EQ(slots[p].type, p == 1 && newSystemFlag ? sysFree : slotsBefore[p].type);
+            EXPECT_EQ(int(slots[p].recIndex), int(slotsBefore[p].recIndex)) << "no system moves";
+            EXPECT_EQ(int(slots[p].type), p == 1 && newSystemFlag ? int(sysFree) : int(slotsBefore[p].type));
         }
         EXPECT_EQ(std::memcmp(&systems[2], &first, sizeof first), 0);
         EXPECT_EQ(std::memcmp(&systems[0], &last, sizeof last), 0);
@@ -298,7 +266,7 @@ TEST_F(ConvSys, NextPreviousAndAddSystemStoreBeforeTheCheck) {
         screen.then([&] { EXPECT_STREQ(repeater(0, 5).txFreq, "444.0000"); });
         retype(txField(d, 5), "460.0000");
         screen.alt(c.key);
-        EXPECT_EQ(run(d), c.command);
+        EXPECT_EQ(runOnce(d), c.command);
         EXPECT_EQ(boxes, std::vector<std::string>{"Tx Frequency Out of range"});
         EXPECT_STREQ(repeater(0, 5).txFreq, "460.0000");
     }
@@ -309,7 +277,7 @@ TEST_F(ConvSys, NextPreviousAndAddSystemStoreBeforeTheCheck) {
     retype(txField(d, 5), "444.0000");
     screen.alt('n');
     screen.key(kbEsc);
-    EXPECT_EQ(run(d), cmCancel);
+    EXPECT_EQ(runOnce(d), cmCancel);
     EXPECT_STREQ(repeater(0, 5).txFreq, "444.0000");
 }
 
@@ -320,7 +288,7 @@ TEST_F(ConvSys, DeleteAsksThenStoresWithoutTheCheck) {
     retype(txField(d, 2), "444.0000");
     screen.alt('d');
     screen.key(kbEsc);
-    EXPECT_EQ(run(d), cmCancel);
+    EXPECT_EQ(runOnce(d), cmCancel);
     EXPECT_STREQ(repeater(0, 2).txFreq, "");
 
     confirm = cmYes;
@@ -328,7 +296,7 @@ TEST_F(ConvSys, DeleteAsksThenStoresWithoutTheCheck) {
     d = open(0);
     retype(txField(d, 2), "444.0000");
     screen.alt('d');
-    EXPECT_EQ(run(d), cmDeleteSystem);
+    EXPECT_EQ(runOnce(d), cmDeleteSystem);
     EXPECT_EQ(boxes, std::vector<std::string>{"Are you sure you want to delete"});
     EXPECT_STREQ(repeater(0, 2).txFreq, "444.0000");
 }
@@ -339,7 +307,7 @@ TEST_F(ConvSys, DamagedDocumentStaysInsideItsArrays) {
     TConvSysDialog* d = open(0);
     EXPECT_STREQ(txField(d, 1)->data, "44444444");
     screen.key(kbEsc);
-    EXPECT_EQ(run(d), cmCancel);
+    EXPECT_EQ(runOnce(d), cmCancel);
 
     // A slot that names no record: the editor works on a scratch record and the document stays as it was.
     slots[0].recIndex = 77;
@@ -347,6 +315,6 @@ TEST_F(ConvSys, DamagedDocumentStaysInsideItsArrays) {
     d = open(0, 1);
     retype(txField(d, 1), "460.0000");
     screen.alt('o');
-    EXPECT_EQ(run(d), cmOK);
+    EXPECT_EQ(runOnce(d), cmOK);
     for (int i = 0; i < numSystems; ++i) EXPECT_EQ(std::memcmp(&systems[i], &before[i], sizeof before[i]), 0);
 }
