@@ -18,7 +18,8 @@ public:
     void refresh();  // shows calls[current]
 
     int16_t pos;
-    int16_t current;  // the call shown; -1 when there is none (refused, or its last call deleted)
+    int16_t current;  // the call shown (hides TGroup::current); -1 when there is none: refused, or its last
+                      // call deleted
     TCallRecord* calls;
     TParamText* callNumberText = nullptr;
 

@@ -1,16 +1,46 @@
 // Context help: a help file of our own format and a window that shows one topic.
 #pragma once
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "tv/views.h"
 
 class fpstream;
 
+// The whole help file is read when it is made; the file is untrusted (tv/helpfmt.h says how it is checked).
 class THelpFile {
 public:
     explicit THelpFile(fpstream& s);  // takes over the stream
     ~THelpFile();
+    THelpFile(const THelpFile&) = delete;
+    THelpFile& operator=(const THelpFile&) = delete;
     // The topic text of a help context; unknown contexts give a "no help" topic.
     std::string topic(ushort context) const;
+    // False when the stream did not open or does not hold a help file of ours.
+    bool ok() const { return valid; }
+
+private:
+    fpstream* stream;
+    std::map<ushort, std::string> topics;
+    bool valid = false;
+};
+
+// The text of one topic in a window: the lines wrapped to the view's width, scrolled with the cursor keys,
+// PgUp, PgDn, Home, End and the mouse.
+class THelpViewer : public TView {
+public:
+    THelpViewer(const TRect& bounds, std::string aText);
+    void draw() override;
+    void handleEvent(TEvent& event) override;
+    TPalette& getPalette() const override;
+    void changeBounds(const TRect& bounds) override;
+    void scrollTo(int line);
+    int lineCount() const { return static_cast<int>(lines.size()); }
+    std::string text;
+    std::vector<std::string> lines;
+    int top = 0;  // the first line shown
 };
 
 // Shows the topic of `context` with scrolling; Esc closes it (cmCancel).
@@ -20,4 +50,6 @@ public:
     ~THelpWindow() override;
     void handleEvent(TEvent& event) override;
     TPalette& getPalette() const override;
+    THelpFile* helpFile;
+    THelpViewer* viewer;
 };

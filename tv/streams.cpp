@@ -4,7 +4,10 @@
 
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
+
+#include "pc/dosfs.h"
 
 namespace {
 
@@ -160,3 +163,14 @@ ipstream& ipstream::operator>>(TStreamable*& t) {
 }
 
 bool ipstream::good() const { return is.good(); }
+
+// ---- fpstream
+
+fpstream::fpstream(const char* dosPath, std::ios::openmode mode) : ipstream(file), opstream(file) {
+    std::optional<std::string> host;
+    if (dosPath) host = dos::toHostPath(dosPath);
+    if (host) file.open(*host, mode);
+    if (!file.is_open()) file.setstate(std::ios::failbit);
+}
+
+bool fpstream::good() const { return file.good(); }

@@ -44,7 +44,39 @@ struct TrunkCall : UiTest {
 
 }  // namespace
 
-TEST_F(TrunkCall, LayoutAndTheCallShown) {
+TEST_F(TrunkCall, LayoutInInsertionOrder) {
+    auto* d = new TTrunkCallDialog(calls, 6);
+    EXPECT_EQ(d->getBounds(), TRect(3, 1, 78, 24));
+    EXPECT_TRUE((d->options & ofCentered) == ofCentered);
+    EXPECT_STREQ(d->title, "Trunking Call");
+    expectLayout(d, {
+        {{21, 1, 28, 2}, "text 1", 0},
+        {{3, 1, 15, 2}, "text Call Number", 0},
+        {{17, 3, 21, 4}, "text 7", 0},
+        {{3, 3, 17, 4}, "text System Number", 0},
+        {{43, 3, 53, 4}, "text Call Name", 0},
+        {{3, 6, 14, 7}, "text Call Type", 0},
+        {{22, 6, 35, 7}, "text Call Options", 0},
+        {{49, 9, 59, 10}, "text LTR Tx ID", 0},
+        {{3, 11, 13, 12}, "text TX Power", 0},
+        {{54, 3, 67, 4}, "line 11", 116},
+        {{3, 7, 18, 9}, "radio Phone Dispatch", 119},
+        {{22, 7, 39, 10}, "check Call Alert Talk Around Queuing", 133},
+        {{63, 7, 69, 8}, "num 4 0..250", 136},
+        {{49, 7, 59, 8}, "text LTR Rx ID", 0},
+        {{63, 9, 69, 10}, "num 4 0..250", 137},
+        {{3, 12, 14, 14}, "radio Low High", 121},
+        {{38, 17, 48, 19}, "button ~D~elete 223", 0},
+        {{49, 17, 61, 19}, "button ~P~revious 8", 0},
+        {{63, 17, 73, 19}, "button ~N~ext 7", 0},
+        {{38, 20, 48, 22}, "button ~O~K 10", 114},
+        {{50, 20, 63, 22}, "button ~A~ddNewCall 222", 0},
+    });
+    EXPECT_EQ(d->TGroup::current, nth<TButton>(d, 3));  // OK is the selected view
+    delete d;
+}
+
+TEST_F(TrunkCall, TheCallShown) {
     addCalls(0, 3, 0);
     addCalls(3, 2, 1);
     TTrunkCallDialog* d = open(1);
@@ -56,7 +88,6 @@ TEST_F(TrunkCall, LayoutAndTheCallShown) {
         EXPECT_EQ(screen.textAt(2 + 17, 1 + 3, 1), "2");  // system number: position + 1
         EXPECT_EQ(screen.textAt(2 + 49, 1 + 7, 9), "LTR Rx ID");
         EXPECT_TRUE(nth<TButton>(d, 3)->getState(sfFocused));  // OK
-        EXPECT_STREQ(nth<TButton>(d, 3)->title, "~O~K");
     });
     screen.key(kbEsc);
     EXPECT_EQ(runOnce(d), cmCancel);

@@ -52,33 +52,10 @@ struct TrunkSys : UiTest {
     TInputNum* num(TTrunkSysDialog* d, int i) { return nth<TInputNum>(d, i); }
 };
 
-std::string describe(TView* v) {
-    char buf[256] = {};
-    auto range = [](TInputNum* n) {
-        return std::to_string(n->maxLen + 1) + " " + std::to_string(n->minValue) + ".." + std::to_string(n->maxValue);
-    };
-    if (auto* b = dynamic_cast<TButton*>(v)) return std::string("button ") + b->title + " " + std::to_string(b->command);
-    if (auto* t = dynamic_cast<TStaticText*>(v)) return t->getText(buf), std::string("text ") + buf;
-    if (auto* n = dynamic_cast<TInputNum*>(v)) return "num " + range(n);
-    if (dynamic_cast<TInputYN*>(v)) return "yn";
-    if (auto* l = dynamic_cast<TInputLine*>(v)) return "line " + std::to_string(l->dataSize());
-    if (auto* r = dynamic_cast<TRadioButtons*>(v)) {
-        std::string s = "radio";
-        for (int i = 0; i < r->itemCount; ++i) s += " " + r->strings[i];
-        return s;
-    }
-    return "other";
-}
-
 }  // namespace
 
 TEST_F(TrunkSys, LayoutTextsAndHelpInInsertionOrder) {
-    struct Row {
-        TRect r;
-        std::string what;
-        ushort help;
-    };
-    std::vector<Row> expect{
+    std::vector<LayoutRow> expect{
         {{62, 1, 69, 2}, "text 3", 0},
         {{10, 2, 73, 3}, "text Rptr   Tx Freq   Rx Freq   RIC   Rptr  Tx Freq  Rx Freq  RIC", 0},
         {{46, 1, 60, 2}, "text System Number", 0},
@@ -112,7 +89,7 @@ TEST_F(TrunkSys, LayoutTextsAndHelpInInsertionOrder) {
         expect.push_back({{58, r, 68, r + 1}, "line 9", 93});
         expect.push_back({{68, r, 73, r + 1}, "yn", 94});
     }
-    std::vector<Row> rest = {
+    std::vector<LayoutRow> rest = {
         {{1, 10, 8, 12}, "radio 0 1", 95},
         {{1, 14, 14, 16}, "radio 10KHz 12.5KHz", 97},
         {{36, 14, 42, 15}, "num 3 0..50", 105},
@@ -141,18 +118,8 @@ TEST_F(TrunkSys, LayoutTextsAndHelpInInsertionOrder) {
     EXPECT_EQ(d->getBounds(), TRect(3, 1, 77, 23));
     EXPECT_TRUE((d->options & ofCentered) == ofCentered);
     EXPECT_STREQ(d->title, "Trunking System");
-    std::vector<TView*> views;
-    d->forEach([&](TView* v) {
-        if (!dynamic_cast<TFrame*>(v)) views.push_back(v);
-    });
-    ASSERT_EQ(views.size(), expect.size());
-    for (size_t i = 0; i < views.size(); ++i) {
-        SCOPED_TRACE("control " + std::to_string(i + 1) + ": " + expect[i].what);
-        EXPECT_EQ(views[i]->getBounds(), expect[i].r);
-        EXPECT_EQ(describe(views[i]), expect[i].what);
-        EXPECT_EQ(views[i]->helpCtx, expect[i].help);
-    }
-    EXPECT_EQ(d->current, views.back());  // the focus starts on Cancel
+    expectLayout(d, expect);
+    EXPECT_EQ(d->current, nth<TButton>(d, 6));  // the focus starts on Cancel
     delete d;
 }
 

@@ -7,8 +7,49 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/tinptfld.h"
 #include "tv/headless.h"
 #include "tv/tv.h"
+
+// What a control is and shows, for layout tables: "text Area", "num 3 0..50", "radio 0 1", ...
+inline std::string describe(TView* v) {
+    char buf[256] = {};
+    auto range = [](TInputNum* n) {
+        return std::to_string(n->maxLen + 1) + " " + std::to_string(n->minValue) + ".." + std::to_string(n->maxValue);
+    };
+    if (auto* b = dynamic_cast<TButton*>(v)) return std::string("button ") + b->title + " " + std::to_string(b->command);
+    if (auto* t = dynamic_cast<TStaticText*>(v)) return t->getText(buf), std::string("text ") + buf;
+    if (auto* n = dynamic_cast<TInputNum*>(v)) return "num " + range(n);
+    if (dynamic_cast<TInputYN*>(v)) return "yn";
+    if (auto* l = dynamic_cast<TInputLine*>(v)) return "line " + std::to_string(l->dataSize());
+    if (auto* c = dynamic_cast<TCluster*>(v)) {
+        std::string s = dynamic_cast<TRadioButtons*>(v) ? "radio" : "check";
+        for (int i = 0; i < c->itemCount; ++i) s += " " + c->strings[i];
+        return s;
+    }
+    return "other";
+}
+
+struct LayoutRow {
+    TRect bounds;
+    std::string what;  // as describe() gives it
+    ushort help;
+};
+
+// The dialog's controls (its frame left out) in insertion order are those of the table.
+inline void expectLayout(TGroup* dialog, const std::vector<LayoutRow>& expect) {
+    std::vector<TView*> views;
+    dialog->forEach([&](TView* v) {
+        if (!dynamic_cast<TFrame*>(v)) views.push_back(v);
+    });
+    ASSERT_EQ(views.size(), expect.size());
+    for (size_t i = 0; i < views.size(); ++i) {
+        SCOPED_TRACE("control " + std::to_string(i + 1) + ": " + expect[i].what);
+        EXPECT_EQ(views[i]->getBounds(), expect[i].bounds);
+        EXPECT_EQ(describe(views[i]), expect[i].what);
+        EXPECT_EQ(views[i]->helpCtx, expect[i].help);
+    }
+}
 
 struct UiTest : ::testing::Test {
     THeadless screen;

@@ -1,0 +1,39 @@
+// QVR530: the radio programming tool. Takes no command-line arguments.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/myapp.h"
+#include "pc/dosfs.h"
+#include "tv/backend.h"
+
+namespace {
+
+// The folder of this program in DOS form, where the help file is installed beside it.
+std::string programFolder() {
+    char buf[4096];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return {};
+    std::string exe(buf, static_cast<std::size_t>(n));
+    std::string dir = exe.substr(0, exe.find_last_of('/'));
+    return dos::toDosPath(dir.empty() ? "/" : dir).value_or("");
+}
+
+}  // namespace
+
+int main() {
+    if (!dos::init()) {
+        std::fprintf(stderr, "%s\n", dos::startError().c_str());
+        return 1;
+    }
+    TMyApp::helpFolder = programFolder();
+    {
+        TMyApp app;
+        if (app.valid(cmValid)) app.run();
+        app.shutDown();
+    }
+    if (TBackend* b = currentBackend()) b->restore();
+    if (!TMyApp::exitError.empty()) std::fprintf(stderr, "%s\n", TMyApp::exitError.c_str());
+    return 0;
+}

@@ -1,0 +1,196 @@
+#include "app/myapp.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "dialogs/commands.h"
+#include "tv/help.h"
+#include "tv/msgbox.h"
+#include "tv/stddlg.h"
+#include "tv/streams.h"
+
+int TMyApp::helpInUse = 0;
+TStatusLine* TMyApp::mainStatusLine = nullptr;
+std::string TMyApp::helpFolder;
+std::string TMyApp::exitError;
+
+namespace {
+
+const uchar fileHistory = 100;
+// Help contexts up to this one show the status line's keys; above it (Save, Quit) it is empty.
+const ushort lastKeyedContext = 679;
+
+void destroyView(TView* v) {
+    if (!v) return;
+    v->shutDown();
+    delete v;
+}
+
+// The help file: the current directory first, then the program's folder.
+fpstream* openHelpFile() {
+    auto* s = new fpstream(helpFileName, std::ios::in | std::ios::binary);
+    if (s->good() || TMyApp::helpFolder.empty()) return s;
+    delete s;
+    std::string path = TMyApp::helpFolder;
+    if (!path.empty() && path.back() != '\\') path += '\\';
+    path += helpFileName;
+    return new fpstream(path.c_str(), std::ios::in | std::ios::binary);
+}
+
+}  // namespace
+
+TMyApp::TMyApp() : TProgInit(&TMyApp::initStatusLine, &TMyApp::initMenuBar, &TProgram::initDeskTop) {
+    openSession();
+    currentSystem = 0;
+    *insertAfter = 0;
+    newSystemFlag = 0;
+}
+
+TMyApp::~TMyApp() {
+    if (!saveDocument(1)) exitError = exitSaveError;
+}
+
+TStatusLine* TMyApp::initStatusLine(TRect r) {
+    r.a.y = r.b.y - 1;
+    mainStatusLine = new TStatusLine(
+        r, *new TStatusDef(0, lastKeyedContext,
+                           new TStatusItem("~F1~ Help", kbF1, cmHelp,
+                                           new TStatusItem("~F10~ Menu", kbF10, cmMenu,
+                                                           new TStatusItem("~Alt-X~ Quit", kbAltX, cmQuit)))));
+    return mainStatusLine;
+}
+
+TMenuBar* TMyApp::initMenuBar(TRect) {
+    TRect r(0, 0, 80, 1);
+    return new TMenuBar(
+        r,
+        *new TSubMenu("~F~ile", kbAltF, 2) +
+            *new TMenuItem("~N~ew", cmNew, kbNoKey, 0) +
+            *new TMenuItem("~O~pen...", cmOpenFile, kbF3, 3, "F3") +
+            *new TMenuItem("~S~ave", cmSave, kbF2, 65283, "F2") +
+            *new TMenuItem("S~a~ve as...", cmSaveFileAs, kbNoKey, 4) +
+            newLine() +
+            *new TMenuItem("~P~rint to...", cmPrintTo, kbNoKey, 5) +
+            newLine() +
+            *new TMenuItem("~C~onfig", cmConfig, kbNoKey, 6) +
+            newLine() +
+            *new TMenuItem("~Q~uit", cmQuit, kbAltX, 65288, "Alt+X") +
+        *new TSubMenu("~R~adio", kbAltR, 8) +
+            *new TMenuItem("~Z~VE309MLQ", cmRadioModel, kbNoKey, 663) +
+        *new TSubMenu("~E~dit", kbAltE, 9) +
+            *new TMenuItem("~R~adio Features", cmRadioFeatures, kbNoKey, 10) +
+            *new TMenuItem("~E~dit System", cmEditSystem, kbNoKey, 90) +
+        *new TSubMenu("~P~rogram", kbAltP, 0) +
+            *new TMenuItem("~W~rite", cmWriteRadio, kbNoKey, 679) +
+            *new TMenuItem("~R~ead", cmReadRadio, kbNoKey, 666) +
+        *new TSubMenu("~H~elp", kbAltH, 0) +
+            *new TMenuItem("~H~elp F1", cmHelp, kbF1, 201) +
+            newLine() +
+            *new TMenuItem("~A~bout", cmAbout, kbNoKey, 204));
+}
+
+void TMyApp::getEvent(TEvent& event) {
+    TApplication::getEvent(event);
+    if (event.what == evMouseDown && event.mouse.buttons != mbLeftButton) event.what = evNothing;
+    if (event.what == evCommand && event.message.command == cmHelp && !helpInUse) {
+        helpInUse = 1;
+        if (showHelp()) clearEvent(event);
+        helpInUse = 0;
+    }
+}
+
+int TMyApp::showHelp() {
+    fpstream* stream = openHelpFile();
+    auto* file = new THelpFile(*stream);  // owns the stream from here on
+    if (!file->ok()) {
+        delete file;
+        messageBox("Could not open help file", mfError | mfOKButton);
+        return 0;
+    }
+    ushort context = getHelpCtx();
+    auto* window = new THelpWindow(file, context);
+    window->helpCtx = 500;
+    if (validView(window)) {
+        execView(window);
+        destroyView(window);
+    } else {
+        char text[32];
+        std::snprintf(text, sizeof text, "Help Context = %u", static_cast<unsigned>(context));
+        messageBox(text, mfError | mfOKButton);
+    }
+    return 1;
+}
+
+void TMyApp::handleEvent(TEvent& event) {
+    if (event.what == evCommand) {
+        bool handled = true;
+        switch (event.message.command) {
+            case cmNew: newCommand(); break;
+            case cmSave: saveCommand(); break;
+            case cmAbout: aboutBox(); break;
+            case cmRadioFeatures: editFeatures(); break;
+            case cmConvSystem: openConvSystem(); break;
+            case cmTrunkSystem: openTrunkSystem(); break;
+            case cmConfig: editConfig(); break;
+            case cmOpenFile: openCommand(); break;
+            case cmReadRadio: readRadioCommand(); break;
+            case cmWriteRadio: writeRadioCommand(); break;
+            case cmPrintTo: printToCommand(); break;
+            case cmAddSystem: addSystemCommand(); break;
+            case cmEditSystem: editSystemCommand(); break;
+            case cmSaveFileAs: saveDocumentAs(); break;
+            default: handled = false;
+        }
+        if (handled) clearEvent(event);
+    }
+    TApplication::handleEvent(event);
+}
+
+void TMyApp::postCommand(ushort command) {
+    postMessage.command = command;
+    postMessage.infoPtr = nullptr;
+    postEvent.what = evCommand;
+    postEvent.message = postMessage;
+    putEvent(postEvent);
+}
+
+int TMyApp::chooseFile(const char* title, ushort buttons, char* path) {
+    auto* dialog = static_cast<TFileDialog*>(validView(new TFileDialog("*.FPD", title, "~N~ame", buttons, fileHistory)));
+    if (!dialog) return 0;
+    bool chosen = deskTop->execView(dialog) != cmCancel;
+    if (chosen) dialog->getFileName(path);
+    destroyView(dialog);
+    return chosen ? 1 : 0;
+}
+
+void TMyApp::newCommand() { newDocument(); }
+
+void TMyApp::openCommand() {
+    char path[80];
+    if (!chooseFile("Open a File", fdOpenButton, path)) return;
+    std::memcpy(fileName, path, std::strlen(path) + 1);
+    loadDocument(0);
+}
+
+void TMyApp::saveCommand() {
+    if (fileName[0] == ' ')
+        saveDocumentAs();
+    else
+        saveDocument(0);
+}
+
+void TMyApp::saveDocumentAs() {
+    char path[80];
+    if (!chooseFile("Save File As", fdOKButton, path)) return;
+    char previous[sizeof fileName];
+    std::memcpy(previous, fileName, sizeof fileName);
+    std::memcpy(fileName, path, std::strlen(path) + 1);
+    // A save that failed (its box has said why) leaves the document as it was, name included.
+    if (!saveDocument(0)) std::memcpy(fileName, previous, sizeof fileName);
+}
+
+void TMyApp::printToCommand() {
+    char path[80];
+    if (chooseFile("Print to file ....", fdOKButton, path)) printReport(path);
+}

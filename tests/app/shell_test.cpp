@@ -1,0 +1,405 @@
+// The application shell on the headless screen: menu bar, status line, mouse filter, help and the File
+// commands, with real files on a temporary drive D:.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/myapp.h"
+#include "dialogs/commands.h"
+#include "pc/dosfs.h"
+#include "tv/headless.h"
+#include "tv/msgbox.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Box {
+    std::string text;
+    ushort options;
+    bool operator==(const Box&) const = default;
+};
+
+class Shell : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/qshellXXXXXX";
+        root = ::mkdtemp(tmpl);
+        fs::create_directories(root / "SUB");
+        ::setenv("QVR530_DRIVE_D", root.c_str(), 1);
+        ::setenv("QVR530_DRIVE_P", "/proc", 1);  // a folder where nothing can be created
+        old = fs::current_path();
+        fs::current_path(root);
+        ASSERT_EQ(dos::init(), 1);
+        TMyApp::helpFolder.clear();
+        setMessageBoxHook([this](const char* text, ushort options) {
+            boxes.push_back({text, options});
+            return cmOK;
+        });
+    }
+    void TearDown() override {
+        setMessageBoxHook(nullptr);
+        fs::current_path(old);
+        ::unsetenv("QVR530_DRIVE_D");
+        ::unsetenv("QVR530_DRIVE_P");
+        dos::init();
+        fs::remove_all(root);
+    }
+    void copyHelpFile() {
+        fs::copy_file(fs::path(QVR_BIN_DIR) / "QVR530.HLP", root / "QVR530.HLP");
+    }
+    // Runs the program's event loop over the queued script, as main does.
+    static void runApp(TMyApp& app, THeadless& screen) {
+        screen.key(kbAltX);
+        if (app.valid(cmValid)) app.run();
+        app.shutDown();
+        EXPECT_FALSE(screen.starved()) << "the script ended before the program did";
+    }
+    fs::path root, old;
+    std::vector<Box> boxes;
+};
+
+// The menus as lines "name|command|key|help context|key text", submenus first, "-" for separators.
+std::vector<std::string> menuLines(TMenu* menu) {
+    std::vector<std::string> out;
+    for (TMenuItem* m = menu ? menu->items : nullptr; m; m = m->next) {
+        if (!m->name) {
+            out.push_back("-");
+            continue;
+        }
+        std::ostringstream line;
+        line << m->name << '|' << (m->subMenu ? 0 : m->command) << '|' << std::hex << m->keyCode << std::dec
+             << '|' << m->helpCtx << '|' << (m->param ? m->param : "");
+        out.push_back(line.str());
+        if (m->subMenu)
+            for (const std::string& s : menuLines(m->subMenu)) out.push_back("  " + s);
+    }
+    return out;
+}
+
+std::string trimmed(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    while (!s.empty() && s.front() == ' ') s.erase(0, 1);
+    return s;
+}
+
+}  // namespace
+
+TEST_F(Shell, MenuBarHoldsTheMenusOfTheTable) {
+    THeadless screen;
+    TMyApp app;
+    const std::vector<std::string> expected = {
+        "~F~ile|0|2100|2|",
+        "  ~N~ew|30|0|0|",
+        "  ~O~pen...|210|3d00|3|F3",
+        "  ~S~ave|32|3c00|65283|F2",
+        "  S~a~ve as...|220|0|4|",
+        "  -",
+        "  ~P~rint to...|215|0|5|",
+        "  -",
+        "  ~C~onfig|209|0|6|",
+        "  -",
+        "  ~Q~uit|1|2d00|65288|Alt+X",
+        "~R~adio|0|1300|8|",
+        "  ~Z~VE309MLQ|100|0|663|",
+        "~E~dit|0|1200|9|",
+        "  ~R~adio Features|205|0|10|",
+        "  ~E~dit System|217|0|90|",
+        "~P~rogram|0|1900|0|",
+        "  ~W~rite|212|0|679|",
+        "  ~R~ead|211|0|666|",
+        "~H~elp|0|2300|0|",
+        "  ~H~elp F1|9|3b00|201|",
+        "  -",
+        "  ~A~bout|204|0|204|",
+    };
+    ASSERT_NE(TProgram::menuBar, nullptr);
+    EXPECT_EQ(menuLines(TProgram::menuBar->menu), expected);
+    EXPECT_EQ(TProgram::menuBar->getBounds(), TRect(0, 0, 80, 1));
+
+    screen.then([&] {
+        EXPECT_NE(screen.row(0).find("File  Radio  Edit  Program  Help"), std::string::npos) << screen.row(0);
+        EXPECT_EQ(trimmed(screen.row(24)), "F1 Help  F10 Menu  Alt-X Quit");
+    });
+    screen.alt('f');
+    screen.then([&] {
+        for (const char* item : {"New", "Open...", "F3", "Save", "F2", "Save as...", "Print to...", "Config",
+                                 "Quit", "Alt+X"})
+            EXPECT_TRUE(screen.contains(item)) << item;
+    });
+    screen.key(kbEsc);
+    runApp(app, screen);
+}
+
+TEST_F(Shell, StatusLineIsEmptyWhileSaveOrQuitIsHighlighted) {
+    THeadless screen;
+    TMyApp app;
+    screen.alt('f');  // New is highlighted
+    screen.then([&] { EXPECT_EQ(trimmed(screen.row(24)), "F1 Help  F10 Menu  Alt-X Quit"); });
+    screen.key(kbDown);
+    screen.key(kbDown);  // Save
+    screen.then([&] { EXPECT_EQ(trimmed(screen.row(24)), ""); });
+    for (int i = 0; i < 3; ++i) screen.key(kbDown);  // Save as, Print to, Config
+    screen.then([&] { EXPECT_EQ(trimmed(screen.row(24)), "F1 Help  F10 Menu  Alt-X Quit"); });
+    screen.key(kbDown);  // Quit
+    screen.then([&] { EXPECT_EQ(trimmed(screen.row(24)), ""); });
+    screen.key(kbEsc);
+    screen.then([&] { EXPECT_EQ(trimmed(screen.row(24)), "F1 Help  F10 Menu  Alt-X Quit"); });
+    runApp(app, screen);
+}
+
+TEST_F(Shell, OnlyTheLeftButtonAloneActs) {
+    THeadless screen;
+    TMyApp app;
+    for (uchar buttons : {mbRightButton, uchar(mbLeftButton | mbRightButton)}) {
+        screen.mouse(evMouseDown, 2, 0, buttons);  // on "File"
+        screen.mouse(evMouseUp, 2, 0, 0);
+        screen.then([&] { EXPECT_FALSE(screen.contains("Print to...")) << int(buttons); });
+    }
+    screen.click(2, 0);
+    screen.then([&] { EXPECT_TRUE(screen.contains("Print to...")); });
+    screen.key(kbEsc);
+    runApp(app, screen);
+}
+
+TEST_F(Shell, ShortcutKeysReachTheirCommands) {
+    THeadless screen;
+    TMyApp app;
+    screen.key(kbF3);
+    screen.then([&] { EXPECT_TRUE(screen.contains("Open a File")); });
+    screen.key(kbEsc);
+    screen.key(kbF2);  // the document is named "CONFIG.FPD": Save writes it here at once
+    screen.then([&] { EXPECT_EQ(fs::file_size(root / "CONFIG.FPD"), 49332u); });
+    screen.key(kbF10);  // the bar is reached; Enter drops the File menu down
+    screen.key(kbEnter);
+    screen.then([&] { EXPECT_TRUE(screen.contains("Print to...")); });
+    screen.key(kbEsc);
+    screen.key(kbEsc);
+    runApp(app, screen);  // Alt-X ends it
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Shell, RadioMenuItemDoesNothing) {
+    THeadless screen;
+    TMyApp app;
+    std::string before;
+    screen.then([&] { before = screen.text(); });
+    screen.alt('r');
+    screen.key(kbEnter);
+    screen.then([&] { EXPECT_EQ(screen.text(), before); });
+    runApp(app, screen);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Shell, HelpWithoutAHelpFileSaysSo) {
+    std::ofstream(root / "QVR530.HLP") << "not a help file";
+    for (int pass = 0; pass < 2; ++pass) {  // first a foreign file, then none at all
+        boxes.clear();
+        THeadless screen;
+        TMyApp app;
+        screen.key(kbF1);
+        runApp(app, screen);
+        EXPECT_EQ(boxes, (std::vector<Box>{{"Could not open help file", 0x0401}}));
+        EXPECT_EQ(TMyApp::helpInUse, 0);
+        fs::remove(root / "QVR530.HLP");
+    }
+}
+
+TEST_F(Shell, HelpShowsTheFocusedTopicOnceAndEscClosesIt) {
+    copyHelpFile();
+    THeadless screen;
+    TMyApp app;
+    screen.key(kbF1);
+    screen.then([&] {
+        EXPECT_TRUE(screen.contains("Using QVR530"));  // help context 0: the desktop
+        EXPECT_EQ(trimmed(screen.row(24)), "F1 Help  F10 Menu  Alt-X Quit");
+        EXPECT_EQ(TMyApp::helpInUse, 1);
+    });
+    screen.key(kbF1);  // no second window: one Esc closes help
+    screen.key(kbEsc);
+    screen.then([&] {
+        EXPECT_FALSE(screen.contains("Using QVR530"));
+        EXPECT_EQ(TMyApp::helpInUse, 0);
+    });
+    // In the File menu, on "Open...".
+    screen.alt('f');
+    screen.key(kbDown);
+    screen.key(kbF1);
+    screen.then([&] { EXPECT_TRUE(screen.contains("Open a document")) << screen.text(); });
+    screen.key(kbEsc);
+    screen.key(kbEsc);
+    // Help from the menu item.
+    screen.alt('h');
+    screen.key(kbEnter);
+    screen.then([&] { EXPECT_TRUE(screen.contains("Using QVR530")); });
+    screen.key(kbEsc);
+    runApp(app, screen);
+    EXPECT_TRUE(boxes.empty()) << boxes[0].text;
+}
+
+// ---- File commands
+
+namespace {
+
+// A document file whose COM port and first feature flags mark it.
+std::string markedDocument(short port, const char* path) {
+    TDocument d;
+    d.comSetting->port = port;
+    d.features->featureFlags = 0x1234;
+    std::memset(d.fileName, ' ', sizeof d.fileName);
+    std::memcpy(d.fileName, path, std::strlen(path) + 1);
+    return d.documentBytes();
+}
+
+void writeBytes(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+
+}  // namespace
+
+TEST_F(Shell, NewWithoutTemplateClearsTheDocumentKeepsThePortAndSavesToTemplate) {
+    THeadless screen;
+    TMyApp app;
+    app.comSetting->port = 2;
+    app.features->featureFlags = 0x7777;
+    app.slots[0].type = 1;
+    app.currentSystem = 4;
+    screen.alt('f');
+    screen.key('n');
+    screen.then([&] {
+        EXPECT_STREQ(app.fileName, "TEMPLATE.FPD");
+        EXPECT_EQ(app.comSetting->port, 2);
+        EXPECT_EQ(app.slots[0].type, 0);
+        EXPECT_EQ(app.currentSystem, 0);
+        EXPECT_NE(app.features->featureFlags, 0x7777);
+    });
+    screen.key(kbF2);
+    screen.then([&] { EXPECT_EQ(fs::file_size(root / "TEMPLATE.FPD"), 49332u); });
+    runApp(app, screen);
+}
+
+TEST_F(Shell, NewWithTemplateLoadsIt) {
+    writeBytes(root / "TEMPLATE.FPD", markedDocument(3, "D:\\SUB\\T.FPD"));
+    THeadless screen;
+    TMyApp app;
+    screen.alt('f');
+    screen.key('n');
+    screen.then([&] {
+        EXPECT_STREQ(app.fileName, "D:\\SUB\\T.FPD");
+        EXPECT_EQ(app.comSetting->port, 3);
+        EXPECT_EQ(app.features->featureFlags, 0x1234);
+    });
+    runApp(app, screen);
+}
+
+TEST_F(Shell, OpenLoadsTheChosenFileAndCancelChangesNothing) {
+    writeBytes(root / "SUB" / "CAR.FPD", markedDocument(1, "whatever"));
+    THeadless screen;
+    TMyApp app;
+    screen.key(kbF3);
+    screen.key(kbEsc);
+    screen.then([&] { EXPECT_STREQ(app.fileName, "CONFIG.FPD"); });
+    screen.key(kbF3);
+    screen.then([&] { EXPECT_TRUE(screen.contains("Open a File")); });
+    screen.type("sub\\car.fpd");
+    screen.key(kbEnter);
+    screen.then([&] {
+        EXPECT_EQ(app.comSetting->port, 1);
+        EXPECT_EQ(app.features->featureFlags, 0x1234);
+        EXPECT_STREQ(app.fileName, "whatever");  // the path stored in the file is adopted
+    });
+    runApp(app, screen);
+}
+
+TEST_F(Shell, SaveWithoutANameOpensSaveAs) {
+    THeadless screen;
+    TMyApp app;
+    app.fileName[0] = ' ';
+    app.comSetting->port = 3;
+    screen.key(kbF2);
+    screen.then([&] { EXPECT_TRUE(screen.contains("Save File As")); });
+    screen.type("NEW.FPD");
+    screen.key(kbEnter);
+    screen.then([&] {
+        EXPECT_STREQ(app.fileName, "D:\\NEW.FPD");
+        std::string bytes = readFile(root / "NEW.FPD");
+        ASSERT_EQ(bytes.size(), 49332u);
+        EXPECT_EQ(bytes.substr(0, 11), std::string("D:\\NEW.FPD\0", 11));
+        EXPECT_EQ(bytes[80], 3);
+    });
+    runApp(app, screen);
+}
+
+TEST_F(Shell, SaveAsWritesTheNewFileAndAFailureKeepsTheName) {
+    THeadless screen;
+    TMyApp app;
+    screen.alt('f');
+    screen.key('a');
+    screen.type("sub\\as.fpd");
+    screen.key(kbEnter);
+    screen.then([&] {
+        EXPECT_STREQ(app.fileName, "D:\\SUB\\as.fpd");
+        EXPECT_EQ(fs::file_size(root / "SUB" / "as.fpd"), 49332u);
+        EXPECT_TRUE(boxes.empty());
+    });
+    screen.alt('f');
+    screen.key('a');
+    screen.type("P:\\X.FPD");
+    screen.key(kbEnter);
+    screen.then([&] {
+        ASSERT_EQ(boxes.size(), 1u);  // the save's own error box names the file
+        EXPECT_NE(boxes[0].text.find("X.FPD"), std::string::npos) << boxes[0].text;
+        EXPECT_STREQ(app.fileName, "D:\\SUB\\as.fpd");
+    });
+    runApp(app, screen);
+}
+
+TEST_F(Shell, PrintToWritesTheReportAndKeepsTheDocumentName) {
+    THeadless screen;
+    TMyApp app;
+    screen.alt('f');
+    screen.key('p');
+    screen.then([&] { EXPECT_TRUE(screen.contains("Print to file ....")); });
+    screen.type("REPORT.TXT");
+    screen.key(kbEnter);
+    screen.then([&] {
+        EXPECT_STREQ(app.fileName, "CONFIG.FPD");
+        EXPECT_NE(readFile(root / "REPORT.TXT").find("Radio General Features"), std::string::npos);
+    });
+    runApp(app, screen);
+}
+
+TEST_F(Shell, PostedCommandRunsOnTheNextTurn) {
+    THeadless screen;
+    TMyApp app;
+    screen.then([&] { app.postCommand(cmOpenFile); });
+    screen.key(kbF5);  // the event that was already on its way comes first
+    screen.then([&] { EXPECT_TRUE(screen.contains("Open a File")); });
+    screen.key(kbEsc);
+    runApp(app, screen);
+}
+
+TEST_F(Shell, ExitSavesTheDocumentToConfig) {
+    {
+        THeadless screen;
+        TMyApp app;
+        app.comSetting->port = 2;
+        runApp(app, screen);
+    }
+    std::string bytes = readFile(root / "CONFIG.FPD");
+    ASSERT_EQ(bytes.size(), 49332u);
+    EXPECT_EQ(bytes[80], 2);
+    EXPECT_TRUE(TMyApp::exitError.empty());
+}

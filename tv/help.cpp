@@ -1,0 +1,134 @@
+#include "tv/help.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "tv/helpfmt.h"
+#include "tv/streams.h"
+
+// ---------------------------------------------------------------- THelpFile
+
+THelpFile::THelpFile(fpstream& s) : stream(&s) {
+    if (!s.good()) return;
+    // Read at most one byte more than a help file may hold, so that a huge file is refused unread.
+    std::string bytes;
+    bytes.resize(helpfmt::maxFileSize + 1);
+    s.file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(s.file.gcount(), 0)));
+    std::map<std::uint16_t, std::string> parsed;
+    valid = helpfmt::parse(bytes, parsed);
+    topics.insert(parsed.begin(), parsed.end());
+}
+
+THelpFile::~THelpFile() { delete stream; }
+
+std::string THelpFile::topic(ushort context) const {
+    auto it = topics.find(context);
+    if (it != topics.end()) return it->second;
+    return "No help\nNo help is available on this item.";
+}
+
+// ---------------------------------------------------------------- THelpViewer
+
+THelpViewer::THelpViewer(const TRect& bounds, std::string aText) : TView(bounds), text(std::move(aText)) {
+    options |= ofSelectable | ofFirstClick;
+    growMode = gfGrowHiX | gfGrowHiY;
+    lines = helpfmt::wrap(text, size.x - 1);  // the last column holds the scroll marks
+}
+
+TPalette& THelpViewer::getPalette() const {
+    static TPalette palette("\x06\x07", 2);  // the window's text and its keyword colour (the title)
+    return palette;
+}
+
+void THelpViewer::changeBounds(const TRect& bounds) {
+    TView::changeBounds(bounds);
+    lines = helpfmt::wrap(text, size.x - 1);
+    scrollTo(top);
+}
+
+void THelpViewer::scrollTo(int line) {
+    int last = std::max(0, lineCount() - size.y);
+    line = std::clamp(line, 0, last);
+    if (line != top) {
+        top = line;
+        drawView();
+    }
+}
+
+void THelpViewer::draw() {
+    ushort normal = getColor(1);
+    ushort title = getColor(2);
+    for (int y = 0; y < size.y; ++y) {
+        TDrawBuffer b;
+        int i = top + y;
+        uchar attr = static_cast<uchar>(i == 0 ? title : normal);
+        b.moveChar(0, ' ', static_cast<uchar>(normal), static_cast<ushort>(size.x));
+        if (i < lineCount()) b.moveStr(0, lines[static_cast<std::size_t>(i)].c_str(), attr);
+        // Marks in the last column: more text above or below.
+        if (y == 0 && top > 0) b.moveChar(static_cast<ushort>(size.x - 1), '\x1E', static_cast<uchar>(normal), 1);
+        if (y == size.y - 1 && top + size.y < lineCount())
+            b.moveChar(static_cast<ushort>(size.x - 1), '\x1F', static_cast<uchar>(normal), 1);
+        writeLine(0, static_cast<short>(y), static_cast<short>(size.x), 1, b);
+    }
+}
+
+void THelpViewer::handleEvent(TEvent& event) {
+    TView::handleEvent(event);
+    if (event.what == evKeyDown) {
+        int page = std::max(1, size.y - 1);
+        switch (ctrlToArrow(event.keyDown.keyCode)) {
+            case kbUp: scrollTo(top - 1); break;
+            case kbDown: scrollTo(top + 1); break;
+            case kbPgUp: scrollTo(top - page); break;
+            case kbPgDn: scrollTo(top + page); break;
+            case kbHome: scrollTo(0); break;
+            case kbEnd: scrollTo(lineCount()); break;
+            default: return;
+        }
+        clearEvent(event);
+    } else if (event.what == evMouseDown) {
+        // A press in the upper half scrolls up, in the lower half down, repeating while the button is held.
+        do {
+            TPoint p = makeLocal(event.mouse.where);
+            if (p.y < size.y / 2)
+                scrollTo(top - 1);
+            else
+                scrollTo(top + 1);
+        } while (mouseEvent(event, evMouseAuto | evMouseMove));
+        clearEvent(event);
+    }
+}
+
+// ---------------------------------------------------------------- THelpWindow
+
+namespace {
+
+TRect helpBounds() { return TRect(0, 0, 66, 19); }
+
+}  // namespace
+
+THelpWindow::THelpWindow(THelpFile* hFile, ushort context)
+    : TWindow(helpBounds(), "Help", wnNoNumber), helpFile(hFile) {
+    options |= ofCentered;
+    flags = wfMove | wfClose;
+    TRect r = getExtent();
+    r.grow(-2, -1);
+    viewer = new THelpViewer(r, helpFile ? helpFile->topic(context) : std::string("No help\n"));
+    insert(viewer);
+}
+
+THelpWindow::~THelpWindow() { delete helpFile; }
+
+TPalette& THelpWindow::getPalette() const {
+    static TPalette palette("\x40\x41\x42\x43\x44\x45\x46\x47", 8);  // the help window's colours
+    return palette;
+}
+
+void THelpWindow::handleEvent(TEvent& event) {
+    TWindow::handleEvent(event);
+    if (event.what == evKeyDown && event.keyDown.keyCode == kbEsc) {
+        endModal(cmCancel);
+        clearEvent(event);
+    }
+}
