@@ -53,6 +53,7 @@ public:
     TPoint screenSize() override { return {cols, rows}; }
     void writeCells(int x, int y, const ushort* cells, int count) override;
     void setCursor(int x, int y, bool visible, bool block) override;
+    ushort cellAt(int x, int y) override;
     void flush() override {}
     bool waitEvent(TEvent& event, int timeoutMs) override;
 
