@@ -197,14 +197,21 @@ public:
             while (input.next(event, now)) {
                 if (!tooSmall()) return true;  // while the screen cannot be seen, input is dropped
             }
-            if (deadline >= 0 && now >= deadline) return false;
             long wake = input.wakeAt();
             long until = deadline;
             if (wake >= 0) until = until < 0 ? wake : std::min(until, wake);
             int wait = until < 0 ? -1 : int(std::max(0L, until - now));
             pollfd fds[2] = {{ttyFd, POLLIN, 0}, {wakeFds[0], POLLIN, 0}};
             int n = poll(fds, wakeFds[0] >= 0 ? 2 : 1, wait);
-            if (n <= 0) continue;  // a time-out or a signal: look again
+            if (n <= 0) {
+                // A time-out or a signal: the caller's time is up, or a pending Esc or repeat is due.
+                if (deadline >= 0 && nowMs() >= deadline) {
+                    while (input.next(event, nowMs()))
+                        if (!tooSmall()) return true;
+                    return false;
+                }
+                continue;
+            }
             if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) readInput();
             if (wakeFds[0] >= 0 && (fds[1].revents & POLLIN)) {
                 char drain[64];
