@@ -1,5 +1,6 @@
 // Drives the real QVR530.EXE in a tmux session of 80 by 25 cells, as a user at a terminal would.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -43,6 +44,8 @@ public:
 
     std::string screen() const { return capture(tmux + "capture-pane -p 2>/dev/null"); }
     bool running() const { return std::system((tmux + "has-session 2>/dev/null").c_str()) == 0; }
+    int pid() const { return std::atoi(capture(tmux + "display-message -p '#{pane_pid}'").c_str()); }
+    void closeWindow() const { std::system((tmux + "kill-session 2>/dev/null").c_str()); }
     void keys(const std::string& k) const { std::system((tmux + "send-keys " + k).c_str()); }
     void text(const std::string& t) const { std::system((tmux + "send-keys -l " + shellQuote(t)).c_str()); }
 
@@ -89,8 +92,7 @@ protected:
 
 }  // namespace
 
-// Disabled until the terminal backend is in place.
-TEST_F(ShellE2E, DISABLED_FirstRunDrawsMenusQuitsWithAltXAndTheSecondRunShowsItsState) {
+TEST_F(ShellE2E, FirstRunDrawsMenusQuitsWithAltXAndTheSecondRunShowsItsState) {
     // The DOS form of the documents folder on drive C: (the host root).
     std::string docsDos = "C:" + docs.string();
     for (char& c : docsDos)
@@ -134,5 +136,25 @@ TEST_F(ShellE2E, DISABLED_FirstRunDrawsMenusQuitsWithAltXAndTheSecondRunShowsIts
         s.keys("Escape");
         s.keys("M-x");
         ASSERT_TRUE(s.waitForExit()) << s.screen();
+    }
+}
+
+TEST_F(ShellE2E, TerminationSignalsSaveTheDocumentLikeAnExit) {
+    for (const char* how : {"SIGTERM", "SIGHUP (the terminal window closes)"}) {
+        fs::remove(start / "CONFIG.FPD");
+        Session s(start, program);
+        ASSERT_TRUE(s.waitFor("Alt-X Quit")) << how << "\n" << s.screen();
+        ASSERT_EQ(fs::file_size(start / "CONFIG.FPD"), 0u) << how;  // the first run's empty file
+        int pid = s.pid();
+        ASSERT_GT(pid, 0);
+        if (std::string(how) == "SIGTERM")
+            ::kill(pid, SIGTERM);
+        else
+            s.closeWindow();
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (::kill(pid, 0) == 0 && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_NE(::kill(pid, 0), 0) << how << ": the program did not end";
+        EXPECT_EQ(fs::file_size(start / "CONFIG.FPD"), 49332u) << how;
     }
 }
