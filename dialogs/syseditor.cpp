@@ -46,9 +46,14 @@ void TSystemEditor::endCommand(TEvent& event) {
             clearEvent(event);
         break;
     case cmCancel:
-        // A system just added and then cancelled is taken back; its position stays, now free.
+        // A system just added and then cancelled is taken back: its position stays, now free. The calls
+        // made for it meanwhile go too (a call editor makes one as it opens): no editor could reach them
+        // again, yet they would be written to the radio and printed.
         if (newSystemFlag == 1) {
-            if (pos >= 0 && pos < numSystems) slots[pos].type = sysFree;
+            if (pos >= 0 && pos < numSystems) {
+                slots[pos].type = sysFree;
+                deleteCalls(calls, {pos, callKind});
+            }
             record().clear();
         }
         break;

@@ -1,6 +1,7 @@
 // What the trunking and the conventional system editor share: each edits one part of one system record in
 // place, ends with OK, Next, Previous, AddSystem or Delete for the application to act on, takes a system
-// that was just added back again on Cancel, and opens a call editor on the system's calls.
+// that was just added back again on Cancel (with the calls made for it meanwhile), and opens a call editor
+// on the system's calls.
 #pragma once
 
 #include <functional>
