@@ -48,7 +48,7 @@ TMyApp::TMyApp() : TProgInit(&TMyApp::initStatusLine, &TMyApp::initMenuBar, &TPr
 }
 
 TMyApp::~TMyApp() {
-    if (!saveDocument(1)) exitError = exitSaveError;
+    exitError = saveDocument(1) ? std::string() : exitSaveError;
 }
 
 TStatusLine* TMyApp::initStatusLine(TRect r) {

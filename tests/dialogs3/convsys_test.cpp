@@ -110,9 +110,9 @@ TEST_F(ConvSys, DataTransferIsExactlyTheConventionalPart) {
     screen.then([&] {
         EXPECT_EQ(textAt(d, 3, 1, 15), "System Number  ");
         EXPECT_EQ(textAt(d, 21, 1, 2), "2 ");
-        // A line shows its text scrolled to the cursor after its end.
-        EXPECT_EQ(textAt(d, 4, 4, 7), "46.0000");    // repeater 1 Tx
-        EXPECT_EQ(textAt(d, 46, 22, 7), "89.5000");  // repeater 20 Rx
+        // A full frequency text is shown whole, the cursor in the column after it.
+        EXPECT_EQ(textAt(d, 4, 4, 8), "446.0000");    // repeater 1 Tx
+        EXPECT_EQ(textAt(d, 46, 22, 8), "489.5000");  // repeater 20 Rx
         EXPECT_EQ(textAt(d, 32, 6, 2), "12");
         EXPECT_EQ(textAt(d, 65, 1, 10), "Band Width");
     });
