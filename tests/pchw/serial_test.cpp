@@ -1,4 +1,5 @@
 // The serial port driver on the emulated UART, register by register, with an in-memory line.
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -210,7 +211,7 @@ TEST_F(Com1Test, InterruptArrivingWhileDisabledIsDeliveredByEnable) {
     open();
     disable();
     wire->inject("Q");
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!(inportb(0x3FD) & 0x01) && std::chrono::steady_clock::now() < end) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -281,16 +282,23 @@ TEST(TickTimer, CountsDownFiveTicksToZeroAndChainsToTheOldRoutine) {
 
 TEST(Delay, KeepsItsPaceWhateverTheWorkBetweenDelays) {
     using namespace std::chrono;
-    auto start = steady_clock::now();
-    for (int i = 0; i < 50; ++i) {
-        auto busy = steady_clock::now() + microseconds(500);
-        while (steady_clock::now() < busy) {
+    // 50 rounds of 0.5 ms of work and a 2 ms delay take 100 ms when the delays keep the pace, and never
+    // less than 125 ms when they do not. A busy machine can only make a round longer, so the best of a
+    // few tries is the one that tells.
+    nanoseconds best = hours(1);
+    for (int attempt = 0; attempt < 10 && best >= milliseconds(115); ++attempt) {
+        auto start = steady_clock::now();
+        for (int i = 0; i < 50; ++i) {
+            auto busy = steady_clock::now() + microseconds(500);
+            while (steady_clock::now() < busy) {
+            }
+            delay(2);
         }
-        delay(2);
+        nanoseconds elapsed = steady_clock::now() - start;
+        EXPECT_GE(elapsed, milliseconds(100));
+        best = std::min(best, elapsed);
     }
-    auto elapsed = steady_clock::now() - start;
-    EXPECT_GE(elapsed, milliseconds(100));
-    EXPECT_LT(elapsed, milliseconds(115)) << "50 x (0.5 ms of work + 2 ms) keeps to 2 ms a round";
+    EXPECT_LT(best, milliseconds(115)) << "50 x (0.5 ms of work + 2 ms) keeps to 2 ms a round";
 }
 
 // A device that cannot be opened, or that fails in use, is reported with its name and the reason.

@@ -121,7 +121,7 @@ TEST_F(PortOnSimulator, TheLinesSettingsAreSetAndRestored) {
 TEST_F(PortOnSimulator, ADeviceThatVanishesIsReported) {
     ASSERT_EQ(comPort.deviceError(), nullptr);
     radio.hangUp();
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!comPort.deviceError() && std::chrono::steady_clock::now() < end)
         pc::waitForInterrupt();
     ASSERT_NE(comPort.deviceError(), nullptr);

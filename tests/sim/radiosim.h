@@ -56,7 +56,7 @@ public:
     std::size_t hexLinesStored() const;
     std::size_t badHexLines() const;       // HEX lines refused (bad form or checksum)
     // Waits until at least n lines have been received; false after `limit`.
-    bool waitForLines(std::size_t n, std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
+    bool waitForLines(std::size_t n, std::chrono::milliseconds limit = std::chrono::seconds(60)) const;
 
     // Closes the pseudo-terminal: the program's device fails as when a cable is pulled.
     void hangUp();

@@ -73,6 +73,9 @@ TEST(TerminalDemo, Run) {
     markFile(markPath + ".exit", "exit");
 }
 
+// How many times a wait looks, 50 ms apart: a minute, generous for loaded and sanitized builds.
+constexpr int looks = 1200;
+
 struct Tmux {
     std::string socket = "qvrtv" + std::to_string(getpid());
     std::string run(const std::string& args) {
@@ -88,9 +91,9 @@ struct Tmux {
     }
     std::string screen() { return run("capture-pane -p -t demo"); }
     std::string format(const char* f) { return run(std::string("display-message -p -t demo '") + f + "'"); }
-    // Waits up to 5 s for the screen to show text (or, with gone set, to no longer show it).
+    // Waits for the screen to show text (or, with gone set, to no longer show it).
     bool waitFor(const std::string& text, bool gone = false) {
-        for (int i = 0; i < 100; i++) {
+        for (int i = 0; i < looks; i++) {
             if ((screen().find(text) != std::string::npos) != gone) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -103,7 +106,7 @@ struct Tmux {
 std::string selfPath() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
 
 bool waitForFile(const std::string& path) {
-    for (int i = 0; i < 100; i++) {
+    for (int i = 0; i < looks; i++) {
         if (std::filesystem::exists(path)) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -204,7 +207,9 @@ TEST_F(Terminal, AsciiWithoutUtf8) {
     EXPECT_EQ(s.find("\u2591"), std::string::npos);
     tmux.keys("F3");
     ASSERT_TRUE(tmux.waitFor("+-")) << tmux.screen();
-    tmux.keys("Escape M-x");
+    tmux.keys("Escape");
+    ASSERT_TRUE(tmux.waitFor("+-", true)) << tmux.screen();
+    tmux.keys("M-x");
     expectRestored();
 }
 
