@@ -104,3 +104,24 @@ TEST_F(ShellE2E, TerminationSignalsSaveTheDocumentLikeAnExit) {
         EXPECT_EQ(fs::file_size(start / "CONFIG.FPD"), 49332u) << how;
     }
 }
+
+TEST_F(ShellE2E, ConfigThatCannotBeWrittenAtExitIsOneLineOnTheErrorStream) {
+    fs::create_directory(start / "CONFIG.FPD");  // nothing can take its place
+    const fs::path errors = root / "stderr.txt";
+    {
+        Session s(start, program, errors.string());
+        ASSERT_TRUE(s.waitFor("Alt-X Quit")) << s.screen();
+        EXPECT_EQ(s.screen().find("Could not save"), std::string::npos) << s.screen();  // no box for it
+        s.keys("M-x");
+        ASSERT_TRUE(s.waitForExit()) << s.screen();
+    }
+    std::string startDos = "C:" + start.string();
+    for (char& c : startDos)
+        if (c == '/') c = '\\';
+    std::FILE* f = std::fopen(errors.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::string text;
+    for (int c; (c = std::fgetc(f)) != EOF;) text += char(c);
+    std::fclose(f);
+    EXPECT_EQ(text, "QVR530: Could not save " + startDos + "\\CONFIG.FPD: Is a directory\n");
+}

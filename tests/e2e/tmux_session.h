@@ -33,10 +33,11 @@ std::string capture(const std::string& cmd) {
 // One tmux server of the test's own, with the program as the only window.
 class Session {
 public:
-    Session(const std::filesystem::path& dir, const std::string& program) {
+    // With errorFile, the program's standard error stream goes into that file.
+    Session(const std::filesystem::path& dir, const std::string& program, const std::string& errorFile = "") {
         tmux = "tmux -L qvr_e2e_" + std::to_string(::getpid()) + " -f /dev/null ";
         std::string cmd = "cd " + shellQuote(dir.string()) + " && exec env LANG=C.UTF-8 TERM=xterm " +
-                          shellQuote(program);
+                          shellQuote(program) + (errorFile.empty() ? "" : " 2>" + shellQuote(errorFile));
         std::system((tmux + "new-session -d -x 80 -y 25 " + shellQuote(cmd)).c_str());
     }
     ~Session() { std::system((tmux + "kill-server 2>/dev/null").c_str()); }
