@@ -212,8 +212,11 @@ TEST_F(Shell, HelpWithoutAHelpFileSaysSo) {
         THeadless screen;
         TMyApp app;
         screen.key(kbF1);
+        screen.alt('f');  // in a menu too, and one box for one press
+        screen.key(kbF1);
+        screen.key(kbEsc);
         runApp(app, screen);
-        EXPECT_EQ(boxes, (std::vector<Box>{{"Could not open help file", 0x0401}}));
+        EXPECT_EQ(boxes, (std::vector<Box>(2, {"Could not open help file", 0x0401})));
         EXPECT_EQ(TMyApp::helpInUse, 0);
         fs::remove(root / "QVR530.HLP");
     }
