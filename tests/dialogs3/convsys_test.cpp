@@ -251,6 +251,38 @@ TEST_F(ConvSys, CancelTakesBackOnlyAJustAddedSystem) {
     }
 }
 
+TEST_F(ConvSys, CancelOfAJustAddedSystemTakesTheCallsMadeForItAlong) {
+    // The used records as "position name:repeater" tokens, in record order; a made call has no name.
+    auto list = [&] {
+        std::string s;
+        for (const TCallRecord& c : calls)
+            if (!isFreeCall(c))
+                s += std::to_string(c.sysPos) + (c.conv.name[0] ? c.conv.name : "?") + ":" +
+                     std::to_string(c.conv.repeaterNo) + " ";
+        return s;
+    };
+    for (int newSystemFlag : {1, 0}) {
+        SCOPED_TRACE(newSystemFlag);
+        for (TCallRecord& c : calls) c.clear();
+        putCall(0, 0, 1, "a");
+        putCall(1, 2, 1, "b");
+        putCall(2, 2, 3, "c");
+        addSystems(3);
+        setText(repeater(1, 4).txFreq, "460.0000");
+        setText(repeater(1, 4).rxFreq, "465.0000");
+        TConvSysDialog* d = open(1, newSystemFlag);
+        clickOn(callsButton(d, 1));  // each call editor makes its repeater's first call as it opens
+        screen.key(kbEsc);
+        clickOn(callsButton(d, 4));
+        screen.key(kbEsc);
+        screen.then([&] { EXPECT_EQ(list(), "0a:1 1?:1 1?:4 2b:1 2c:3 "); });
+        screen.key(kbEsc);
+        EXPECT_EQ(runOnce(d), cmCancel);
+        EXPECT_EQ(list(), newSystemFlag ? "0a:1 2b:1 2c:3 " : "0a:1 1?:1 1?:4 2b:1 2c:3 ");
+        EXPECT_TRUE(boxes.empty());
+    }
+}
+
 TEST_F(ConvSys, NextPreviousAndAddSystemStoreBeforeTheCheck) {
     struct Case {
         char key;
