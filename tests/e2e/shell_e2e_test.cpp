@@ -61,8 +61,10 @@ TEST_F(ShellE2E, FirstRunDrawsMenusQuitsWithAltXAndTheSecondRunShowsItsState) {
         ASSERT_TRUE(s.waitFor("Save File As")) << s.screen();
         s.text(docsDos + "\\CAR.FPD");
         s.keys("Enter");
-        ASSERT_TRUE(s.waitFor("Alt-X Quit")) << s.screen();
-        ASSERT_TRUE(fs::exists(docs / "CAR.FPD")) << s.screen();
+        // The status line stays on screen under the dialog: wait for the dialog to go and the file to come.
+        ASSERT_TRUE(Session::waitUntil([&] {
+            return fs::exists(docs / "CAR.FPD") && s.screen().find("Save File As") == std::string::npos;
+        })) << s.screen();
 
         s.keys("M-x");
         ASSERT_TRUE(s.waitForExit()) << s.screen();
@@ -80,6 +82,8 @@ TEST_F(ShellE2E, FirstRunDrawsMenusQuitsWithAltXAndTheSecondRunShowsItsState) {
         ASSERT_TRUE(s.waitFor("CAR.FPD")) << s.screen();
         EXPECT_NE(s.screen().find(docsDos.substr(0, 20)), std::string::npos) << s.screen();
         s.keys("Escape");
+        ASSERT_TRUE(Session::waitUntil([&] { return s.screen().find("Open a File") == std::string::npos; }))
+            << s.screen();
         s.keys("M-x");
         ASSERT_TRUE(s.waitForExit()) << s.screen();
     }
