@@ -73,8 +73,10 @@ TEST_F(ShellE2E, FirstRunDrawsMenusQuitsWithAltXAndTheSecondRunShowsItsState) {
         ASSERT_TRUE(s.waitFor("Save File As")) << s.screen();
         s.text(docsDos + "\\CAR.FPD");
         s.keys("Enter");
-        ASSERT_TRUE(s.waitFor("Save File As", true)) << s.screen();
-        ASSERT_TRUE(Session::waitUntil([&] { return fs::exists(docs / "CAR.FPD"); })) << s.screen();
+        // The status line stays on screen under the dialog: wait for the dialog to go and the file to come.
+        ASSERT_TRUE(Session::waitUntil([&] {
+            return fs::exists(docs / "CAR.FPD") && s.screen().find("Save File As") == std::string::npos;
+        })) << s.screen();
 
         s.keys("M-x");
         ASSERT_TRUE(s.waitForExit()) << s.screen();
@@ -92,7 +94,8 @@ TEST_F(ShellE2E, FirstRunDrawsMenusQuitsWithAltXAndTheSecondRunShowsItsState) {
         ASSERT_TRUE(s.waitFor("CAR.FPD")) << s.screen();
         EXPECT_NE(s.screen().find(docsDos.substr(0, 20)), std::string::npos) << s.screen();
         s.keys("Escape");
-        ASSERT_TRUE(s.waitFor("Open a File", true)) << s.screen();
+        ASSERT_TRUE(Session::waitUntil([&] { return s.screen().find("Open a File") == std::string::npos; }))
+            << s.screen();
         s.keys("M-x");
         ASSERT_TRUE(s.waitForExit()) << s.screen();
     }
@@ -113,4 +116,25 @@ TEST_F(ShellE2E, TerminationSignalsSaveTheDocumentLikeAnExit) {
         EXPECT_TRUE(Session::waitUntil([&] { return ended(pid); })) << how << ": the program did not end";
         EXPECT_EQ(fs::file_size(start / "CONFIG.FPD"), 49332u) << how;
     }
+}
+
+TEST_F(ShellE2E, ConfigThatCannotBeWrittenAtExitIsOneLineOnTheErrorStream) {
+    fs::create_directory(start / "CONFIG.FPD");  // nothing can take its place
+    const fs::path errors = root / "stderr.txt";
+    {
+        Session s(start, program, errors.string());
+        ASSERT_TRUE(s.waitFor("Alt-X Quit")) << s.screen();
+        EXPECT_EQ(s.screen().find("Could not save"), std::string::npos) << s.screen();  // no box for it
+        s.keys("M-x");
+        ASSERT_TRUE(s.waitForExit()) << s.screen();
+    }
+    std::string startDos = "C:" + start.string();
+    for (char& c : startDos)
+        if (c == '/') c = '\\';
+    std::FILE* f = std::fopen(errors.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::string text;
+    for (int c; (c = std::fgetc(f)) != EOF;) text += char(c);
+    std::fclose(f);
+    EXPECT_EQ(text, "QVR530: Could not save " + startDos + "\\CONFIG.FPD: Is a directory\n");
 }

@@ -36,14 +36,15 @@ public:
     // How long a wait lasts before it counts as failed: generous, for loaded and sanitized builds.
     static constexpr std::chrono::seconds patience{60};
 
-    Session(const std::filesystem::path& dir, const std::string& program) {
+    // With errorFile, the program's standard error stream goes into that file.
+    Session(const std::filesystem::path& dir, const std::string& program, const std::string& errorFile = "") {
         // A socket nobody else can share: not another test, nor a server left over from an earlier run.
         char tmpl[] = "/tmp/qvrtmuxXXXXXX";
         if (::mkdtemp(tmpl)) socketDir = tmpl;
         ::unsetenv("TMUX");
         tmux = "tmux -S " + shellQuote((socketDir / "s").string()) + " -f /dev/null ";
         std::string cmd = "cd " + shellQuote(dir.string()) + " && exec env LANG=C.UTF-8 TERM=xterm " +
-                          shellQuote(program);
+                          shellQuote(program) + (errorFile.empty() ? "" : " 2>" + shellQuote(errorFile));
         std::system((tmux + "new-session -d -x 80 -y 25 " + shellQuote(cmd)).c_str());
     }
     ~Session() {

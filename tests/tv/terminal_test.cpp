@@ -125,18 +125,26 @@ struct Terminal : ::testing::Test {
     void start(const char* locale) {
         // A fresh server for each start: one just told to end may still hold its socket.
         tmux.socket = "qvrtv" + std::to_string(getpid()) + "-" + std::to_string(++starts);
-        tmux.run("new-session -d -s demo -x 80 -y 25 \"env TERM=tmux-256color LANG=" + std::string(locale) +
-                 " LC_ALL=" + locale + " QVR_TV_DEMO=" + mark + " " + selfPath() +
-                 " --gtest_filter=TerminalDemo.Run >/dev/null; echo DEMO ENDED; sleep 60\"");
+        // The terminal's modes are written down before and after the demo (stty -g).
+        tmux.run("new-session -d -s demo -x 80 -y 25 \"stty -g >" + mark + ".tty0; env TERM=tmux-256color LANG=" +
+                 std::string(locale) + " LC_ALL=" + locale + " QVR_TV_DEMO=" + mark + " " + selfPath() +
+                 " --gtest_filter=TerminalDemo.Run >/dev/null; stty -g >" + mark +
+                 ".tty1; echo DEMO ENDED; sleep 60\"");
         ASSERT_TRUE(tmux.waitFor("Alt-X Quit")) << tmux.screen();
         std::ifstream(mark + ".pid") >> pid;
         ASSERT_GT(pid, 0);
     }
     void signal(int sig) { kill(pid, sig); }
-    // The terminal was given back: normal screen, no mouse reporting, cursor shown.
+    // The terminal was given back: normal screen, no mouse reporting, cursor shown, the modes it had before
+    // (echo, line editing, CR and LF mapping).
     void expectRestored() {
         ASSERT_TRUE(tmux.waitFor("DEMO ENDED")) << tmux.screen();
         EXPECT_EQ(tmux.format("#{alternate_on} #{mouse_any_flag} #{mouse_sgr_flag} #{cursor_flag}"), "0 0 0 1\n");
+        std::string before, after;
+        std::ifstream(mark + ".tty0") >> before;
+        std::ifstream(mark + ".tty1") >> after;
+        EXPECT_FALSE(before.empty());
+        EXPECT_EQ(after, before);
     }
     std::string line(int y) {
         std::string s = tmux.screen();
