@@ -287,6 +287,8 @@ TEST(Delay, KeepsItsPaceWhateverTheWorkBetweenDelays) {
     // few tries is the one that tells.
     nanoseconds best = hours(1);
     for (int attempt = 0; attempt < 10 && best >= milliseconds(115); ++attempt) {
+        // Far enough from the last try's final delay that the first delay does not count from it.
+        std::this_thread::sleep_for(milliseconds(50));
         auto start = steady_clock::now();
         for (int i = 0; i < 50; ++i) {
             auto busy = steady_clock::now() + microseconds(500);
