@@ -283,24 +283,28 @@ TEST(TickTimer, CountsDownFiveTicksToZeroAndChainsToTheOldRoutine) {
 TEST(Delay, KeepsItsPaceWhateverTheWorkBetweenDelays) {
     using namespace std::chrono;
     // 50 rounds of 0.5 ms of work and a 2 ms delay take 100 ms when the delays keep the pace, and never
-    // less than 125 ms when they do not. A busy machine can only make a round longer, so the best of a
-    // few tries is the one that tells.
-    nanoseconds best = hours(1);
-    for (int attempt = 0; attempt < 10 && best >= milliseconds(115); ++attempt) {
+    // less than 125 ms when they do not. The emulated clock runs at a quarter of the host's here, so that
+    // a busy host's late wake-ups are small beside the rounds; and as a busy host can only make a try
+    // longer, the best of a few tries is the one that tells.
+    pc::setClockRate(0.25);
+    const auto work = pc::hostSpan(microseconds(500));
+    double best = 1e9;  // emulated milliseconds
+    for (int attempt = 0; attempt < 10 && best >= 115; ++attempt) {
         // Far enough from the last try's final delay that the first delay does not count from it.
-        std::this_thread::sleep_for(milliseconds(50));
+        std::this_thread::sleep_for(pc::hostSpan(milliseconds(50)));
         auto start = steady_clock::now();
         for (int i = 0; i < 50; ++i) {
-            auto busy = steady_clock::now() + microseconds(500);
+            auto busy = steady_clock::now() + work;
             while (steady_clock::now() < busy) {
             }
             delay(2);
         }
-        nanoseconds elapsed = steady_clock::now() - start;
-        EXPECT_GE(elapsed, milliseconds(100));
+        double elapsed = duration<double, std::milli>(steady_clock::now() - start).count() * pc::clockRate();
+        EXPECT_GE(elapsed, 100);
         best = std::min(best, elapsed);
     }
-    EXPECT_LT(best, milliseconds(115)) << "50 x (0.5 ms of work + 2 ms) keeps to 2 ms a round";
+    pc::setClockRate(1);
+    EXPECT_LT(best, 115) << "50 x (0.5 ms of work + 2 ms) keeps to 2 ms a round";
 }
 
 // A device that cannot be opened, or that fails in use, is reported with its name and the reason.
