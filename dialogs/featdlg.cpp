@@ -1,7 +1,6 @@
 #include "dialogs/featdlg.h"
 
-#include <initializer_list>
-
+#include "dialogs/layout.h"
 #include "dialogs/tinptfld.h"
 #include "tv/controls.h"
 #include "tv/msgbox.h"
@@ -15,16 +14,10 @@ constexpr int16_t featureItemBits = 0x3FFF;
 constexpr int16_t keyCallSelect = 7;
 constexpr int32_t maxKeyCall = 100;
 
-TSItem* itemList(std::initializer_list<const char*> texts) {
-    TSItem* list = nullptr;
-    for (auto it = texts.end(); it != texts.begin();) list = new TSItem(*--it, list);
-    return list;
-}
-
-TSItem* delayItems() { return itemList({"0s", "1s", "3s", "5s", "10s", "15s", "20s", "30s", "45s", "60s"}); }
+TSItem* delayItems() { return items({"0s", "1s", "3s", "5s", "10s", "15s", "20s", "30s", "45s", "60s"}); }
 
 TSItem* keyItems() {
-    return itemList({"Off", "TAC", "Scan", "Dial Memo", "Key Lock", "Manual Revert", "Power", "Call Select"});
+    return items({"Off", "TAC", "Scan", "Dial Memo", "Key Lock", "Manual Revert", "Power", "Call Select"});
 }
 
 // The key call rules of one key: a call is needed exactly when the key's function is Call Select.
@@ -65,25 +58,24 @@ TFeatureDialog::TFeatureDialog(TFeatureRecord* aFeatures)
     options |= ofCentered;
 
     auto add = [this](TView* v, ushort help) {
-        v->helpCtx = help;
-        insert(v);
+        insert(withHelp(v, help));
         return v;
     };
     auto text = [this](int ax, int ay, int bx, int by, const char* s) {
         insert(new TStaticText(TRect(ax, ay, bx, by), s));
     };
-    auto radio = [&](int ax, int ay, int bx, int by, TSItem* items, ushort help) {
-        add(new TRadioButtons(TRect(ax, ay, bx, by), items), help);
+    auto radio = [&](int ax, int ay, int bx, int by, TSItem* list, ushort help) {
+        add(new TRadioButtons(TRect(ax, ay, bx, by), list), help);
     };
-    auto check = [&](int ax, int ay, int bx, int by, TSItem* items, ushort help) {
-        add(new TCheckBoxes(TRect(ax, ay, bx, by), items), help);
+    auto check = [&](int ax, int ay, int bx, int by, TSItem* list, ushort help) {
+        add(new TCheckBoxes(TRect(ax, ay, bx, by), list), help);
     };
     auto number = [&](int ax, int ay, int bx, int by, int32_t maxValue, ushort help) {
         add(new TInputNum(TRect(ax, ay, bx, by), 4, 0, maxValue), help);
     };
 
     check(1, 1, 26, 15,
-          itemList({"Scan Menu", "Memo Dial Menu", "TAC Menu", "Power Menu", "Key Tone Menu", "Key Lock Menu",
+          items({"Scan Menu", "Memo Dial Menu", "TAC Menu", "Power Menu", "Key Tone Menu", "Key Lock Menu",
                     "VOX Menu", "Power On Tone", "Battery Low Tone", "Connect Tone", "Priority Tone",
                     "Priority Scan", "Busy channel Lockout", "Electronic Stop"}),
           16);
@@ -93,13 +85,13 @@ TFeatureDialog::TFeatureDialog(TFeatureRecord* aFeatures)
     radio(37, 3, 46, 13, delayItems(), 40);
     text(38, 1, 47, 2, "Transmit");
     text(38, 2, 44, 3, "Dwell");
-    radio(47, 3, 56, 6, itemList({"0s", "1s", "2s"}), 63);
+    radio(47, 3, 56, 6, items({"0s", "1s", "2s"}), 63);
     text(49, 1, 53, 2, "VOX");
     text(47, 2, 57, 3, "Hang Time");
-    radio(56, 3, 68, 5, itemList({"Call", "System"}), 66);
+    radio(56, 3, 68, 5, items({"Call", "System"}), 66);
     text(59, 1, 66, 2, "Direct");
     text(57, 2, 67, 3, "Selection");
-    radio(68, 3, 77, 9, itemList({"0s", "1s", "2s", "3s", "4s", "5s"}), 68);
+    radio(68, 3, 77, 9, items({"0s", "1s", "2s", "3s", "4s", "5s"}), 68);
     text(70, 1, 75, 2, "DTMF");
     text(67, 2, 77, 3, "Hang Time");
     number(62, 6, 68, 7, 255, 74);
@@ -110,15 +102,15 @@ TFeatureDialog::TFeatureDialog(TFeatureRecord* aFeatures)
     text(46, 8, 59, 9, "SQ Wide Open");
     number(62, 9, 68, 10, 255, 77);
     text(46, 9, 60, 10, "SQ Wide Close");
-    radio(1, 16, 23, 19, itemList({"No Revert", "Last Call Revert", "Talkback Revert"}), 11);
+    radio(1, 16, 23, 19, items({"No Revert", "Last Call Revert", "Talkback Revert"}), 11);
     text(2, 15, 19, 16, "Revert Operation");
-    check(1, 20, 19, 21, itemList({"DTMF Redial"}), 14);
-    check(1, 21, 26, 22, itemList({"DTMF KeyPad Encode"}), 15);
-    radio(27, 16, 38, 23, itemList({"Off", "2min", "3min", "4min", "5min", "8min", "10min"}), 50);
+    check(1, 20, 19, 21, items({"DTMF Redial"}), 14);
+    check(1, 21, 26, 22, items({"DTMF KeyPad Encode"}), 15);
+    radio(27, 16, 38, 23, items({"Off", "2min", "3min", "4min", "5min", "8min", "10min"}), 50);
     text(27, 13, 33, 14, "Phone");
     text(27, 14, 36, 15, "Time Out");
     text(27, 15, 33, 16, "Timer");
-    radio(38, 16, 47, 22, itemList({"0s", "15s", "30s", "45s", "60s", "90s"}), 57);
+    radio(38, 16, 47, 22, items({"0s", "15s", "30s", "45s", "60s", "90s"}), 57);
     text(39, 13, 48, 14, "Dispatch");
     text(39, 14, 48, 15, "Time Out");
     text(39, 15, 45, 16, "Timer");

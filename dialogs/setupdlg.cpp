@@ -1,21 +1,15 @@
 #include "dialogs/setupdlg.h"
 
-#include "tv/controls.h"
+#include "dialogs/layout.h"
 
 TSetupDialog::TSetupDialog(TComSetting* aSetting)
     : TWindowInit(&TDialog::initFrame), TDialog(TRect(6, 6, 74, 19), "Setup"), setting(aSetting) {
     options |= ofCentered;
     insert(new TStaticText(TRect(7, 2, 17, 3), "COM Port"));
     // Two rows high, so the four ports stand in two columns.
-    auto* ports = new TRadioButtons(TRect(7, 3, 32, 5),
-        new TSItem("COM 1", new TSItem("COM 2", new TSItem("COM 3", new TSItem("COM 4", nullptr)))));
-    ports->helpCtx = 0;
-    insert(ports);
-    auto* ok = new TButton(TRect(57, 10, 67, 12), "~O~K", cmOK, bfNormal);
-    ok->helpCtx = 114;
-    insert(ok);
-    auto* cancel = new TButton(TRect(43, 10, 53, 12), "~C~ancel", cmCancel, bfNormal);
-    cancel->helpCtx = 115;
+    insert(withHelp(new TRadioButtons(TRect(7, 3, 32, 5), items({"COM 1", "COM 2", "COM 3", "COM 4"})), 0));
+    insert(withHelp(new TButton(TRect(57, 10, 67, 12), "~O~K", cmOK, bfNormal), 114));
+    auto* cancel = withHelp(new TButton(TRect(43, 10, 53, 12), "~C~ancel", cmCancel, bfNormal), 115);
     insert(cancel);
     cancel->select();
     setData(setting);

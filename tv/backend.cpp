@@ -19,3 +19,19 @@ TBackend& backend() {
 void setBackend(TBackend* b) { installed = b; }
 
 TBackend* currentBackend() { return installed ? installed : terminal().get(); }
+
+void writeScreenText(int col, int row, const char* text) {
+    TBackend& b = backend();
+    TPoint size = b.screenSize();
+    if (!text || row < 0 || row >= size.y) return;
+    for (int x = col; *text && x < size.x; x++, text++) {
+        if (x < 0) continue;
+        ushort cell = ushort((b.cellAt(x, row) & 0xFF00) | uchar(*text));
+        b.writeCells(x, row, &cell, 1);
+    }
+    b.flush();
+}
+
+void wakeEventLoop() {
+    if (TBackend* b = currentBackend()) b->wake();
+}

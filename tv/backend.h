@@ -17,6 +17,8 @@ public:
     // The next input event; blocks up to timeoutMs (-1: until one comes) and returns false on a time-out.
     virtual bool waitEvent(TEvent& event, int timeoutMs) = 0;
     virtual void restore() {}  // give the terminal back (exit, signals, crash)
+    virtual void wake() {}     // makes a blocked waitEvent return (false) soon; safe from any thread or signal
+    virtual ushort cellAt(int x, int y) = 0;  // the cell now shown there (0x0720 outside the screen)
 };
 
 // The backend in use: the one installed, else the ncurses backend, made on first use.
@@ -24,3 +26,19 @@ TBackend& backend();
 void setBackend(TBackend* b);  // null: back to the default
 TBackend* currentBackend();    // the backend in use, or null while none is installed or made yet
 std::unique_ptr<TBackend> makeTerminalBackend();  // the ncurses backend
+
+// Writes text (code page 437) at column col of row row (both counted from 0: DOS gotoxy(60, 1) is
+// writeScreenText(59, 0, ...)) in the colours already there, and shows it at once, also while no event loop
+// turns. Cut at the screen's edge; a later redraw of the views there paints over it.
+void writeScreenText(int col, int row, const char* text);
+
+// Makes the event loop's blocking wait return, so that it looks at its other sources (safe from any thread
+// and from signal handlers).
+void wakeEventLoop();
+
+// SIGTERM and SIGHUP (the terminal closed): on the main thread, from the event loop's wait, the handler runs
+// once (save the document there); then the loop is fed cmCancel and cmQuit commands until every modal run and
+// run() have ended, so that the program shuts down the normal way (destructors run, the terminal is given
+// back). A second such signal, or a program that does not end, leaves at once. SIGINT, SIGQUIT and crash
+// signals give the terminal back and then take their default action. The ncurses backend only.
+void setTerminationHandler(void (*handler)());

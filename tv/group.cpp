@@ -115,7 +115,9 @@ void TGroup::handleEvent(TEvent& event) {
     TView::handleEvent(event);
     auto deliver = [&](TView* p) {
         if (!p || event.what == evNothing) return;
-        if ((p->state & sfDisabled) && (event.what & (evMouse | evKeyboard | evCommand))) return;
+        // Hidden and disabled views take no keys, commands or clicks (broadcasts reach every view).
+        if ((p->state & sfDisabled || !(p->state & sfVisible)) && (event.what & (evMouse | evKeyboard | evCommand)))
+            return;
         if (phase == phPreProcess && !(p->options & ofPreProcess)) return;
         if (phase == phPostProcess && !(p->options & ofPostProcess)) return;
         if (event.what & p->eventMask) p->handleEvent(event);

@@ -104,6 +104,11 @@ void THeadless::writeCells(int x, int y, const ushort* src, int count) {
         if (x + i >= 0 && x + i < cols) cells[y * cols + x + i] = src[i];
 }
 
+ushort THeadless::cellAt(int x, int y) {
+    if (x < 0 || y < 0 || x >= cols || y >= rows) return blankCell;
+    return cells[y * cols + x];
+}
+
 void THeadless::setCursor(int x, int y, bool visible, bool block) {
     cursor = {x, y};
     cursorOn = visible;

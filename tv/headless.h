@@ -9,9 +9,13 @@
 //   screen.key(kbEnter);
 //   ushort end = TProgram::deskTop->execView(dialog);
 //
-// Events are taken in order. When the queue is empty and the program still waits for input, the backend
-// reports starved() and sends cmCancel and cmQuit commands until the loops end, so a test whose script is
-// short fails instead of hanging.
+// Events are taken in order. Before a then() step (and a resize) the program gets one turn without input, as
+// on a real terminal: it idles (the status line follows the help context) and places the cursor, so the step
+// sees the screen as a user would. When the queue is empty and the program still waits for input, the
+// backend reports starved() and sends cmCancel and cmQuit commands (alternately) until the loops end, so a
+// test whose script is short fails instead of hanging; a program that never ends is stopped after 1000.
+// Scripted events can also be read without a program: TView::getEvent on a view with no owner and no
+// application takes them straight from the backend.
 #pragma once
 
 #include <deque>
@@ -53,6 +57,7 @@ public:
     TPoint screenSize() override { return {cols, rows}; }
     void writeCells(int x, int y, const ushort* cells, int count) override;
     void setCursor(int x, int y, bool visible, bool block) override;
+    ushort cellAt(int x, int y) override;
     void flush() override {}
     bool waitEvent(TEvent& event, int timeoutMs) override;
 

@@ -240,6 +240,7 @@ void TMenuBar::handleEvent(TEvent& event) {
     if (active) return;
     switch (event.what) {
     case evMouseDown:
+        if (event.mouse.buttons != mbLeftButton) break;
         if (TMenuItem* i = itemAt(makeLocal(event.mouse.where))) {
             clearEvent(event);
             openMenu(i, true);

@@ -86,6 +86,7 @@ void TStatusLine::handleEvent(TEvent& event) {
     TView::handleEvent(event);
     switch (event.what) {
     case evMouseDown: {
+        if (event.mouse.buttons != mbLeftButton) break;  // only the left button presses items
         do {
             TStatusItem* i = itemAt(makeLocal(event.mouse.where));
             if (i != pressed) {

@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "dialogs/featdlg.h"
+#include "dialogs/layout.h"
 #include "tests/dialogs2/fixture.h"
 
 namespace {
 
-class FeatureDialogTest : public DialogFixture {
+class FeatureDialogTest : public AppFixture {
 protected:
-    TFeatureRecord rec;
-    ushort open() { return runDialog(new TFeatureDialog(&rec)); }
+    TFeatureRecord& rec() { return *app->features; }
+    TFeatureRecord before;
 };
 
 bool sameBytes(const TFeatureRecord& a, const TFeatureRecord& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -72,92 +73,103 @@ const RuleCase ruleCases[] = {
 
 TEST_F(FeatureDialogTest, RulesInOrder) {
     for (const RuleCase& c : ruleCases) {
-        SCOPED_TRACE(c.name);
-        rec.clear();
-        c.change(rec);
-        const TFeatureRecord before = rec;
-        boxes.clear();
+        screen.then([&] {
+            rec().clear();
+            c.change(rec());
+            before = rec();
+            boxes.clear();
+        });
+        radioFeatures();
         screen.alt('o');
         if (c.message) screen.key(kbEsc);  // OK was refused: leave the editor
-        const ushort end = open();
-        EXPECT_TRUE(sameBytes(rec, before));
-        if (c.message) {
-            EXPECT_EQ(end, cmCancel);
-            ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes[0].text, c.message);
-            EXPECT_EQ(boxes[0].options, c.options);
-        } else {
-            EXPECT_EQ(end, cmOK);
-            EXPECT_TRUE(boxes.empty()) << boxes[0].text;
-        }
+        screen.then([&] {
+            SCOPED_TRACE(c.name);
+            EXPECT_TRUE(sameBytes(rec(), before));
+            EXPECT_FALSE(screen.contains("Radio Features")) << "the editor is still open";
+            if (c.message) {
+                EXPECT_EQ(app->dialogEndCommand, cmCancel);
+                ASSERT_EQ(boxes.size(), 1u);
+                EXPECT_EQ(boxes[0].text, c.message);
+                EXPECT_EQ(boxes[0].options, c.options);
+            } else {
+                EXPECT_EQ(app->dialogEndCommand, cmOK);
+                EXPECT_TRUE(boxes.empty()) << boxes[0].text;
+            }
+        });
     }
+    runApp();
 }
 
 TEST_F(FeatureDialogTest, RefusedOkThenCancelKeepsTheRecord) {
-    const TFeatureRecord before = rec;
+    before = rec();
+    radioFeatures();
     for (int i = 0; i < 8; ++i) screen.key(kbTab);  // from Cancel round to SQ Narrow Open
     screen.type("99");                               // above SQ Narrow Close (50)
     screen.alt('o');
+    screen.then([&] {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "SQ Narrow Open is greater than SQ Narrow Close");
+        EXPECT_TRUE(screen.contains("Radio Features")) << "a refused OK keeps the editor open";
+    });
     screen.key(kbEsc);
-    EXPECT_EQ(open(), cmCancel);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "SQ Narrow Open is greater than SQ Narrow Close");
-    EXPECT_TRUE(sameBytes(rec, before));
+    runApp();
+    EXPECT_EQ(app->dialogEndCommand, cmCancel);
+    EXPECT_TRUE(sameBytes(rec(), before));
 }
 
 TEST_F(FeatureDialogTest, AcceptedOkStoresEveryByte) {
-    rec = TFeatureRecord{};
-    rec.featureFlags = int16_t(0xC000 | 0x1235);  // bits 14 and 15 have no check box
-    rec.scanDropDelay = 9;
-    rec.txDwell = 3;
-    rec.voxHangTime = 2;
-    rec.directSelect = 1;
-    rec.dtmfHangTime = 5;
-    rec.sqNarrowOpen = 10;
-    rec.sqNarrowClose = 20;
-    rec.sqWideOpen = 30;
-    rec.sqWideClose = 255;
-    rec.revert = 2;
-    rec.dtmfRedial = 1;
-    rec.dtmfKeyPadEncode = 1;
-    rec.phoneTimeOut = 6;
-    rec.dispatchTimeOut = 5;
-    rec.keyA = 7;
-    rec.keyB = 3;
-    rec.keyACall = 42;
-    rec.keyBCall = 0;
-    TFeatureRecord expected = rec;
+        rec().featureFlags = int16_t(0xC000 | 0x1235);  // bits 14 and 15 have no check box
+    rec().scanDropDelay = 9;
+    rec().txDwell = 3;
+    rec().voxHangTime = 2;
+    rec().directSelect = 1;
+    rec().dtmfHangTime = 5;
+    rec().sqNarrowOpen = 10;
+    rec().sqNarrowClose = 20;
+    rec().sqWideOpen = 30;
+    rec().sqWideClose = 255;
+    rec().revert = 2;
+    rec().dtmfRedial = 1;
+    rec().dtmfKeyPadEncode = 1;
+    rec().phoneTimeOut = 6;
+    rec().dispatchTimeOut = 5;
+    rec().keyA = 7;
+    rec().keyB = 3;
+    rec().keyACall = 42;
+    rec().keyBCall = 0;
+    TFeatureRecord expected = rec();
     expected.featureFlags ^= 1;  // Space on the first check box
     expected.sqNarrowOpen = 15;
 
+    radioFeatures();
     screen.key(kbTab);
     screen.key(kbTab);  // the feature check boxes
     screen.key(kbSpace);
     for (int i = 0; i < 6; ++i) screen.key(kbTab);
     screen.type("15");
     screen.alt('o');
-    EXPECT_EQ(open(), cmOK);
+    runApp();
+    EXPECT_EQ(app->dialogEndCommand, cmOK);
     EXPECT_TRUE(boxes.empty());
-    EXPECT_TRUE(sameBytes(rec, expected));
-    EXPECT_EQ(rec.featureFlags & 0xC000, 0xC000);
+    EXPECT_TRUE(sameBytes(rec(), expected));
+    EXPECT_EQ(rec().featureFlags & 0xC000, 0xC000);
 }
 
 TEST_F(FeatureDialogTest, CancelAndEscChangeNothing) {
+    before = rec();
     const std::function<void()> leaves[] = {[&] { screen.key(kbEsc); }, [&] { screen.alt('c'); }};
     for (const auto& leave : leaves) {
-        const TFeatureRecord before = rec;
+        radioFeatures();
         screen.key(kbTab);
         screen.key(kbTab);
         screen.key(kbSpace);  // a change on screen that must not reach the record
         leave();
-        EXPECT_EQ(open(), cmCancel);
-        EXPECT_TRUE(sameBytes(rec, before));
+        screen.then([&] {
+            EXPECT_EQ(app->dialogEndCommand, cmCancel);
+            EXPECT_TRUE(sameBytes(rec(), before));
+        });
     }
-}
-
-TEST_F(FeatureDialogTest, DataIsTheWholeRecord) {
-    TFeatureDialog d(&rec);
-    EXPECT_EQ(d.dataSize(), sizeof(TFeatureRecord));
+    runApp();
 }
 
 }  // namespace

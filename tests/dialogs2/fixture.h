@@ -1,12 +1,20 @@
-// A headless screen with the framework's application, and message boxes caught instead of shown.
+// The program on the headless screen, in a temporary folder mapped as drive D:, with message boxes answered
+// by a hook that records them. Tests queue what a user types (menus included), then run the event loop.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "tv/app.h"
+#include "app/myapp.h"
+#include "dialogs/commands.h"
+#include "pc/dosfs.h"
 #include "tv/headless.h"
 #include "tv/msgbox.h"
 
@@ -15,47 +23,93 @@ struct ShownBox {
     ushort options;
 };
 
-class DialogFixture : public ::testing::Test {
+class AppFixture : public ::testing::Test {
 protected:
-    THeadless screen;  // before the application: it is the backend the application draws on
-    TApplication app;
+    THeadless screen;  // the backend the program draws on; made before the program
+    std::unique_ptr<TMyApp> app;
     std::vector<ShownBox> boxes;
-    ushort boxAnswer = cmOK;
+    std::filesystem::path root, oldDir;
 
-    DialogFixture() {
-        setMessageBoxHook([this](const char* text, ushort options) {
+    void SetUp() override {
+        char tmpl[] = "/tmp/qdlg2XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        root = tmpl;
+        ::setenv("QVR530_DRIVE_D", root.c_str(), 1);
+        oldDir = std::filesystem::current_path();
+        std::filesystem::current_path(root);
+        ASSERT_EQ(dos::init(), 1);
+        TMyApp::helpFolder.clear();
+        // Confirmations are answered Yes, every other box OK.
+        setMessageBoxHook([this](const char* text, ushort options) -> ushort {
             boxes.push_back({text, options});
-            return boxAnswer;
+            return (options & mfYesButton) ? cmYes : cmOK;
         });
+        app = std::make_unique<TMyApp>();
     }
-    ~DialogFixture() override { setMessageBoxHook(nullptr); }
+    void TearDown() override {
+        app.reset();
+        setMessageBoxHook(nullptr);
+        std::filesystem::current_path(oldDir);
+        ::unsetenv("QVR530_DRIVE_D");
+        dos::init();
+        std::filesystem::remove_all(root);
+    }
 
-    // Runs a dialog modally on the desktop with the scripted input, destroys it and returns its end command.
-    // The script must be used up exactly: a dialog that closes early or late fails the test.
-    template <class D>
-    ushort runDialog(D* d) {
-        const ushort end = TProgram::deskTop->execView(d);
-        d->shutDown();
-        delete d;
+    // Runs the program's event loop over the queued input, then quits it as main does. The script must be
+    // used up exactly by then.
+    void runApp() {
+        screen.key(kbAltX);
+        if (app->valid(cmValid)) app->run();
+        app->shutDown();
+        EXPECT_FALSE(screen.starved()) << "the program waited for more input";
         EXPECT_EQ(screen.pending(), 0u) << "input left over";
-        EXPECT_FALSE(screen.starved()) << "the dialog waited for more input";
-        return end;
     }
+
+    // Puts a trunking system that the editor accepts (repeater 1, the home repeater, has both frequencies;
+    // no TAC repeater without a TAC ID) at a position of the order table, in the given record.
+    void putTrunkSystem(int pos, int record) {
+        TSysRecord& s = app->systems[record];
+        s.clear();
+        s.type = sysTrunk;
+        std::snprintf(s.trunk.repeater[0].txFreq, freqTextSize, "450.0000");
+        std::snprintf(s.trunk.repeater[0].rxFreq, freqTextSize, "455.0000");
+        s.trunk.tacRepeater = 0;
+        app->slots[pos].recIndex = int16_t(record);
+        app->slots[pos].type = sysTrunk;
+    }
+
+    // Menu picks, as typed: the menu's Alt key, then the item's hot letter.
+    void menu(char bar, char item) {
+        screen.alt(bar);
+        screen.type(std::string(1, item));
+    }
+    void radioFeatures() { menu('e', 'r'); }
+    void editSystem() { menu('e', 'e'); }
+    void config() { menu('f', 'c'); }
+    void about() { menu('h', 'a'); }
 
     // The screen position of the first occurrence of a text, or (-1, -1).
     TPoint find(const std::string& s) const {
         for (int y = 0; y < 25; ++y) {
             const std::string row = screen.row(y);
             const auto at = row.find(s);
-            if (at != std::string::npos) return {int(utf8Columns(row.substr(0, at))), y};
+            if (at != std::string::npos) return {columns(row.substr(0, at)), y};
         }
         return {-1, -1};
     }
 
+    // Whether the radio button in front of an item text carries a mark (the marker stands three columns
+    // before the item's text).
+    bool marked(const char* item) const {
+        const TPoint p = find(item);
+        EXPECT_GE(p.x, 3) << item << " not on the screen";
+        return p.x >= 3 && screen.charAt(p.x - 3, p.y) != ' ';
+    }
+
 private:
-    static std::size_t utf8Columns(const std::string& s) {
-        std::size_t n = 0;
-        for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    static int columns(const std::string& utf8) {
+        int n = 0;
+        for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
         return n;
     }
 };

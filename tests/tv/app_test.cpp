@@ -110,6 +110,11 @@ TEST_F(App, StatusLineKeysAndClicksSendCommands) {
     screen.key(kbF1);
     screen.click(12, 24);  // "F10 Menu" opens the menu ...
     screen.key(kbEsc);
+    screen.mouse(evMouseDown, 22, 24, mbRightButton);  // the right button presses nothing
+    screen.mouse(evMouseUp, 22, 24, 0);
+    screen.mouse(evMouseDown, 3, 0, mbRightButton);
+    screen.mouse(evMouseUp, 3, 0, 0);
+    screen.then([&] { EXPECT_EQ(TProgram::application->current, TProgram::deskTop); });
     screen.click(22, 24);  // "Alt-X Quit"
     app.run();
     EXPECT_FALSE(screen.starved());

@@ -149,6 +149,20 @@ TEST_F(Tv, HotLetters) {
     EXPECT_FALSE(screen.starved());
 }
 
+TEST_F(Tv, HiddenButtonsTakeNoHotKeys) {
+    Form f = makeForm();
+    TButton* hiddenOne = new TButton(TRect(34, 10, 44, 12), "~X~ Hidden", cmYes, bfNormal);
+    f.d->insert(hiddenOne);
+    hiddenOne->hide();
+    f.ok->select();
+    screen.alt('x');
+    screen.type("x");
+    screen.key(kbEsc);
+    EXPECT_EQ(TProgram::deskTop->execView(f.d), cmCancel);
+    EXPECT_FALSE(screen.starved());
+    destroy(f.d);
+}
+
 TEST_F(Tv, MouseClickPressesButton) {
     Form f = makeForm();
     screen.then([&] {
