@@ -39,6 +39,7 @@ const std::chrono::nanoseconds tickPeriod(54925493);
 thread_local bool holdsCpu = false;     // this thread has interrupts disabled
 thread_local bool inInterrupt = false;  // this thread is running interrupt handlers
 thread_local std::uint64_t interruptsSeen = 0;
+thread_local bool onMachineThread = false;  // the machine's thread looks at its devices after each pass
 
 // The BIOS routines behind the vectors at start.
 void biosIret() {}
@@ -147,7 +148,7 @@ std::uint8_t Machine::read(std::uint16_t port) {
         } else if (int i = uartAt(port); i >= 0) {
             value = uarts_[i].read(port - uartBase[i]);
             updateLine(i);
-            if (port == uartBase[i])
+            if (port == uartBase[i] && !onMachineThread)
                 wake();  // the receive buffer may have room for the next character now
         }
         pending = pic_.pending();
@@ -271,6 +272,7 @@ DeviceFailure Machine::failure(std::uint16_t base) {
 }
 
 void Machine::run() {
+    onMachineThread = true;
     auto nextTick = Clock::now() + hostSpan(tickPeriod);
     std::array<pollfd, 5> fds;
     while (!stopping_) {
