@@ -186,14 +186,15 @@ int TRadioLink::readDialogue(char* text) {
     sendString("8000,990F,10\r\n", 0);
     if (lineFailed()) return 0;
     textPtr = text;
-    if (receiveUntilQuiet() < fewestReceived) return 0;
+    const uint16_t received = receiveUntilQuiet();
+    if (lineFailed() || received < fewestReceived) return 0;
     progress("Data received.  ");
 
     dos::File copy("TEST.TXT", dos::openWrite | dos::openText);
     if (!copy.isOpen()) return 1;
-    const std::size_t received = receivedLength();
-    std::vector<char> filtered(received + 1);
-    const long length = filterReceivedText(text, received, filtered.data());
+    const std::size_t stored = receivedLength();
+    std::vector<char> filtered(stored + 1);
+    const long length = filterReceivedText(text, stored, filtered.data());
     if (length < 0) {
         progress("Data corrupted!    ");
         return 0;  // the copy stays empty
