@@ -5,6 +5,7 @@
 #include "dialogs/aboutdlg.h"
 #include "dialogs/addsysdlg.h"
 #include "dialogs/commands.h"
+#include "dialogs/convsys.h"
 #include "dialogs/featdlg.h"
 #include "dialogs/setupdlg.h"
 #include "dialogs/trunksys.h"
@@ -64,10 +65,8 @@ void TMyApp::openTrunkSystem() {
     afterSystemEditor(*this, sysTrunk);
 }
 
-// STUB: the conventional system editor (TConvSysDialog) is not built yet. Until it is, the command ends
-// as if the editor had been cancelled, so that a pending new system is not removed by a later editor.
 void TMyApp::openConvSystem() {
-    systemEndCommand = cmCancel;
+    systemEndCommand = runDialog(new TConvSysDialog(systems, slots, currentSystem, calls, newSystemFlag));
     afterSystemEditor(*this, sysConv);
 }
 

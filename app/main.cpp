@@ -20,6 +20,14 @@ std::string programFolder() {
     return dos::toDosPath(dir.empty() ? "/" : dir).value_or("");
 }
 
+TMyApp* runningApp = nullptr;
+
+// SIGTERM or SIGHUP (the terminal closed): the document is saved as at a normal exit before the framework
+// winds the program down.
+void saveOnTermination() {
+    if (runningApp) runningApp->saveDocument(1);
+}
+
 }  // namespace
 
 int main() {
@@ -30,8 +38,12 @@ int main() {
     TMyApp::helpFolder = programFolder();
     {
         TMyApp app;
+        runningApp = &app;
+        setTerminationHandler(&saveOnTermination);
         if (app.valid(cmValid)) app.run();
         app.shutDown();
+        setTerminationHandler(nullptr);
+        runningApp = nullptr;
     }
     if (TBackend* b = currentBackend()) b->restore();
     if (!TMyApp::exitError.empty()) std::fprintf(stderr, "%s\n", TMyApp::exitError.c_str());

@@ -54,7 +54,7 @@ TMyApp::TMyApp() : TProgInit(&TMyApp::initStatusLine, &TMyApp::initMenuBar, &TPr
 
 TMyApp::~TMyApp() {
     pc::setConsoleSink({});
-    if (!saveDocument(1)) exitError = exitSaveError;
+    exitError = saveDocument(1) ? std::string() : exitSaveError;
 }
 
 TStatusLine* TMyApp::initStatusLine(TRect r) {

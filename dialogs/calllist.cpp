@@ -83,6 +83,12 @@ int deleteCall(TCallRecord* calls, int current, const CallGroup& g) {
     return i >= 0 ? i : findFrom(calls, 0, current, g);
 }
 
+int deleteCalls(TCallRecord* calls, const CallGroup& g) {
+    int deleted = 0;
+    for (int i = firstCall(calls, g); i >= 0; i = deleteCall(calls, i, g)) ++deleted;
+    return deleted;
+}
+
 const char* callNameError(const char* name, int callType) {
     int count = 0;
     for (int i = 0; i < 10; ++i)

@@ -42,6 +42,10 @@ int addCall(TCallRecord* calls, int current, const CallGroup& g);
 // When `current` is not a call of the group nothing is deleted and the result is the group's first call.
 int deleteCall(TCallRecord* calls, int current, const CallGroup& g);
 
+// Deletes every call of the group, one by one as deleteCall does, so the remaining records stay together
+// and grouped; the number deleted.
+int deleteCalls(TCallRecord* calls, const CallGroup& g);
+
 // The call editors' name rule: a Phone call (callType 0) keeps its name to 9 characters, counted as the
 // non-NUL bytes among the first 10 of the 11-byte field; a name that begins with a blank counts as none.
 // The refusal text, or null when the name passes.

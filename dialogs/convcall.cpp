@@ -1,10 +1,10 @@
 #include "dialogs/convcall.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "dialogs/commands.h"
+#include "dialogs/layout.h"
 #include "radio/codes.h"
 #include "tv/msgbox.h"
 
@@ -60,12 +60,6 @@ const char* convCallError(const TConvCallData& d) {
 
 namespace {
 
-template <class T>
-T* withHelp(T* view, ushort help) {
-    view->helpCtx = help;
-    return view;
-}
-
 // A frequency text of the system record into a call's copy: at most 8 characters, the rest of the field NUL.
 void copyFreqText(char* to, const char* from) {
     std::memset(to, 0, freqTextSize);
@@ -83,34 +77,18 @@ void showFreqText(TParamText* view, const char* field) {
 TConvCallDialog::TConvCallDialog(TCallRecord* aCalls, int aPos, char* aTxFreq, char* aRxFreq,
                                  const char* aChannelText)
     : TWindowInit(&TDialog::initFrame),
-      TDialog(TRect(2, 0, 78, 24), "Conventional Call"),
-      current(-1),
-      pos(static_cast<int16_t>(aPos)),
+      TCallEditor(TRect(2, 0, 78, 24), "Conventional Call", aCalls, aPos, callConv),
       txFreq(aTxFreq),
       rxFreq(aRxFreq),
-      channelText(aChannelText),
-      calls(aCalls) {
-    options |= ofCentered;
+      channelText(aChannelText) {
+    addRefusal = "All Calls have been used";
     std::memset(channelDigits, 0, sizeof channelDigits);
     std::memcpy(channelDigits, channelText, strnlen(channelText, sizeof channelDigits - 1));
     repeater = std::atoi(channelDigits);
     // Repeater 0 would stand for every repeater of the system: only a real repeater number opens the editor.
-    if (repeater >= 1 && repeater <= numRepeaters) {
-        bool made = false;
-        current = static_cast<int16_t>(pickCall(calls, group(), &made));
-        if (current < 0)
-            messageBox("All calls have been used", mfError | mfOKButton);
-        else if (made)
-            takeRepeater(calls[current]);
-    }
+    if (repeater >= 1 && repeater <= numRepeaters) pick();
 
-    callNumberText = new TParamText(TRect(65, 1, 72, 2));
-    insert(callNumberText);
-    insert(new TStaticText(TRect(51, 1, 63, 2), "Call Number"));
-    char number[16];
-    std::snprintf(number, sizeof number, "%d", pos + 1);
-    insert(new TStaticText(TRect(17, 1, 21, 2), number));
-    insert(new TStaticText(TRect(1, 1, 15, 2), "System Number"));
+    insertNumbers(TRect(65, 1, 72, 2), TRect(51, 1, 63, 2), TRect(17, 1, 21, 2), TRect(1, 1, 15, 2));
     insert(withHelp(new TInputLine(TRect(15, 5, 28, 6), 11), 116));
     insert(new TStaticText(TRect(4, 5, 14, 6), "Call Name"));
     insert(new TStaticText(TRect(23, 1, 38, 2), "Repeater Number"));
@@ -122,24 +100,18 @@ TConvCallDialog::TConvCallDialog(TCallRecord* aCalls, int aPos, char* aTxFreq, c
     insert(new TStaticText(TRect(30, 3, 42, 4), "Rx Frequency"));
     rxFreqText = new TParamText(TRect(45, 3, 54, 4));
     insert(rxFreqText);
-    insert(withHelp(new TCheckBoxes(TRect(55, 5, 72, 7), new TSItem("Call Alert", new TSItem("Talk Around", nullptr))),
-                    117));
-    insert(withHelp(new TRadioButtons(TRect(21, 7, 36, 9), new TSItem("Phone", new TSItem("Dispatch", nullptr))),
-                    119));
+    insert(withHelp(new TCheckBoxes(TRect(55, 5, 72, 7), items({"Call Alert", "Talk Around"})), 117));
+    insert(withHelp(new TRadioButtons(TRect(21, 7, 36, 9), items({"Phone", "Dispatch"})), 119));
     insert(new TStaticText(TRect(21, 6, 32, 7), "Call Type"));
-    insert(withHelp(new TRadioButtons(TRect(38, 7, 49, 9), new TSItem("Low", new TSItem("High", nullptr))), 121));
+    insert(withHelp(new TRadioButtons(TRect(38, 7, 49, 9), items({"Low", "High"})), 121));
     insert(new TStaticText(TRect(38, 6, 48, 7), "Tx Power"));
-    insert(withHelp(new TRadioButtons(TRect(4, 10, 36, 14),
-                                      new TSItem("CSQ", new TSItem("CTCSS (Turn Off : Enable)",
-                                                                   new TSItem("CTCSS (Turn Off : Disable)",
-                                                                              new TSItem("DCS", nullptr))))),
+    insert(withHelp(new TRadioButtons(TRect(4, 10, 36, 14), items({"CSQ", "CTCSS (Turn Off : Enable)",
+                                                                  "CTCSS (Turn Off : Disable)", "DCS"})),
                     123));
     insert(new TStaticText(TRect(4, 9, 12, 10), "Tx Code"));
-    insert(withHelp(new TRadioButtons(TRect(38, 10, 62, 14),
-                                      new TSItem("CSQ", new TSItem("CTCSS (120 degree)",
-                                                                   new TSItem("CTCSS (180 degree)",
-                                                                              new TSItem("DCS", nullptr))))),
-                    127));
+    insert(withHelp(
+        new TRadioButtons(TRect(38, 10, 62, 14), items({"CSQ", "CTCSS (120 degree)", "CTCSS (180 degree)", "DCS"})),
+        127));
     insert(new TStaticText(TRect(38, 9, 46, 10), "Rx Code"));
     insert(withHelp(new TInputLine(TRect(23, 15, 32, 16), toneTextSize), 131));
     insert(new TStaticText(TRect(4, 15, 21, 16), "Tx - Tone Encode"));
@@ -165,86 +137,22 @@ void TConvCallDialog::refresh() {
     drawView();
 }
 
-void TConvCallDialog::takeRepeater(TCallRecord& r) const {
-    group().mark(r);
+// The controls hold the first convCallEditSize bytes of the conventional part; the repeater number and the
+// repeater's frequency texts are set here.
+void TConvCallDialog::mark(TCallRecord& r) const {
+    TCallEditor::mark(r);
     copyFreqText(r.repTxFreq, txFreq);
     copyFreqText(r.repRxFreq, rxFreq);
 }
 
-// The controls hold the first convCallEditSize bytes of the conventional part; the rest is set here.
-void TConvCallDialog::store() {
-    takeRepeater(calls[current]);
-    getData(&calls[current].conv);
-}
-
-void TConvCallDialog::add() {
-    const int added = addCall(calls, current, group());
-    if (added < 0) {
-        messageBox("All Calls have been used", mfError | mfOKButton);
-        return;
-    }
-    current = static_cast<int16_t>(added);
-    takeRepeater(calls[current]);
-    refresh();
-}
-
-// The shown call is deleted at once after the confirmation. When the repeater has no call left the dialog
-// only closes: nothing is checked, and nothing stored into a record that now belongs to another call.
-void TConvCallDialog::deleteShown() {
-    if (messageBox("Are you sure you want to delete", mfWarning | mfYesNoCancel) != cmYes) return;
-    const int next = deleteCall(calls, current, group());
-    if (next >= 0) {
-        current = static_cast<int16_t>(next);
-        refresh();
-        return;
-    }
-    current = -1;
-    messageBox("Last Call Deleted", mfWarning | mfOKButton);
-    if (getState(sfModal)) endModal(cmDeleteCall);
-}
-
 void TConvCallDialog::handleEvent(TEvent& event) {
-    if (event.what == evCommand && event.message.command == cmOK && current >= 0) {
-        if (valid(cmOK))
-            store();  // and TDialog ends the run
-        else
-            clearEvent(event);
-    }
+    okCommand(event);
     TDialog::handleEvent(event);
-    if (event.what != evCommand || current < 0) return;
-    const ushort command = event.message.command;
-    switch (command) {
-    case cmNext:
-    case cmPrev:
-    case cmAddNewCall:
-        if (valid(command)) {
-            store();
-            if (command == cmAddNewCall) {
-                add();
-            } else {
-                current = static_cast<int16_t>(command == cmNext ? nextCall(calls, current, group())
-                                                                 : prevCall(calls, current, group()));
-                refresh();
-            }
-        }
-        clearEvent(event);
-        break;
-    case cmDeleteCall:
-        deleteShown();
-        clearEvent(event);
-        break;
-    }
+    callCommand(event);
 }
 
-Boolean TConvCallDialog::valid(ushort command) {
-    if (current < 0) return command != cmValid;
-    if (command != cmValid && command != cmCancel && command != cmDeleteCall) {
-        TConvCallData d;
-        getData(&d);
-        if (const char* e = convCallError(d)) {
-            messageBox(e, mfError | mfOKButton);
-            return False;
-        }
-    }
-    return TDialog::valid(command);
+const char* TConvCallDialog::ruleError() {
+    TConvCallData d;
+    getData(&d);
+    return convCallError(d);
 }

@@ -4,9 +4,7 @@
 #pragma once
 
 #include "app/records.h"
-#include "dialogs/calllist.h"
-#include "tv/controls.h"
-#include "tv/views.h"
+#include "dialogs/calleditor.h"
 
 // A tone text (a 6-byte field that may lack its NUL) read as a decimal number in single precision: leading
 // blanks, a sign, digits with one point; the reading stops at the first other character, and a text that is
@@ -22,7 +20,7 @@ bool toneFits(int mode, const char* text);
 // the name rule for Phone calls, then the Tx tone, then the Rx tone.
 const char* convCallError(const TConvCallData& d);
 
-class TConvCallDialog : public TDialog {
+class TConvCallDialog : public TCallEditor {
 public:
     // Picks the call of repeater channelText ("1" to "20") of the system at position pos, making one when the
     // repeater has none; txFreq and rxFreq are the repeater's frequency texts inside the system record (9-byte
@@ -31,26 +29,17 @@ public:
     TConvCallDialog(TCallRecord* calls, int pos, char* txFreq, char* rxFreq, const char* channelText);
 
     void handleEvent(TEvent& event) override;
-    Boolean valid(ushort command) override;
-    void refresh();  // shows calls[current], the repeater number and its frequencies
+    void refresh() override;  // shows calls[current], the repeater number and its frequencies
 
-    int16_t current;  // the call shown; -1 when there is none (refused, or its last call deleted)
-    int16_t pos;
     char* txFreq;
     char* rxFreq;
     TParamText* repeaterText = nullptr;
     TParamText* txFreqText = nullptr;
     TParamText* rxFreqText = nullptr;
-    char channelDigits[3];  // the repeater number as text
+    char channelDigits[3];  // the repeater number as text; its decimal value is the group's repeater
     const char* channelText;
-    TCallRecord* calls;
-    TParamText* callNumberText = nullptr;
 
-private:
-    int repeater;  // the decimal value of channelDigits
-    CallGroup group() const { return {pos, callConv, repeater}; }
-    void takeRepeater(TCallRecord& r) const;  // makes r a call of the repeater, with its frequency texts
-    void store();
-    void add();
-    void deleteShown();
+protected:
+    void mark(TCallRecord& r) const override;  // a call of the repeater, with its frequency texts
+    const char* ruleError() override;
 };

@@ -5,8 +5,7 @@
 #include "dialogs/commands.h"
 #include "dialogs/convcall.h"
 #include "dialogs/freqcheck.h"
-#include "tv/app.h"
-#include "tv/msgbox.h"
+#include "dialogs/layout.h"
 
 const char* convSysError(const TConvSysData& d, int repeater) {
     const bool one = repeater >= 0 && repeater < numRepeaters;
@@ -19,14 +18,6 @@ const char* convSysError(const TConvSysData& d, int repeater) {
 }
 
 namespace {
-
-template <class T>
-T* withHelp(T* view, ushort help) {
-    view->helpCtx = help;
-    return view;
-}
-
-TSItem* items(const char* a, const char* b) { return new TSItem(a, new TSItem(b, nullptr)); }
 
 // Repeaters 1 to 10 stand in the left half, 11 to 20 in the right half, 31 columns further right, each on
 // every second row from row 4: the row of repeater n and its half's offset.
@@ -43,20 +34,8 @@ int callsRepeater(ushort command) {
 TConvSysDialog::TConvSysDialog(TSysRecord* aSystems, TSysSlot* aSlots, int aPos, TCallRecord* aCalls,
                                int aNewSystemFlag)
     : TWindowInit(&TDialog::initFrame),
-      TDialog(TRect(0, 1, 80, 25), "Conventional System"),
-      newSystemFlag(static_cast<int16_t>(aNewSystemFlag)),
-      recIndex(-1),
-      pos(static_cast<int16_t>(aPos)),
-      systems(aSystems),
-      slots(aSlots),
-      calls(aCalls) {
-    options |= ofCentered;
-    if (pos >= 0 && pos < numSystems && slots[pos].recIndex >= 0 && slots[pos].recIndex < numSystems)
-        recIndex = slots[pos].recIndex;
-
-    systemNumberText = new TParamText(TRect(21, 1, 29, 2));
-    systemNumberText->setText("%d", pos + 1);
-    insert(systemNumberText);
+      TSystemEditor(TRect(0, 1, 80, 25), "Conventional System", callConv, TRect(21, 1, 29, 2), aSystems, aSlots,
+                    aPos, aCalls, aNewSystemFlag) {
     insert(new TStaticText(TRect(3, 1, 18, 2), "System Number"));
 
     for (int n = 1; n <= numRepeaters; ++n) {
@@ -67,11 +46,11 @@ TConvSysDialog::TConvSysDialog(TSysRecord* aSystems, TSysSlot* aSlots, int aPos,
                         110));
     }
 
-    insert(withHelp(new TRadioButtons(TRect(65, 2, 78, 4), items("Narrow", "Wide")), 103));
+    insert(withHelp(new TRadioButtons(TRect(65, 2, 78, 4), items({"Narrow", "Wide"})), 103));
     insert(new TStaticText(TRect(65, 1, 76, 2), "Band Width"));
-    insert(withHelp(new TRadioButtons(TRect(65, 5, 78, 7), items("10KHz", "12.5KHz")), 97));
+    insert(withHelp(new TRadioButtons(TRect(65, 5, 78, 7), items({"10KHz", "12.5KHz"})), 97));
     insert(new TStaticText(TRect(65, 4, 75, 5), "PLL Steps"));
-    insert(withHelp(new TRadioButtons(TRect(65, 8, 77, 10), items("Invert", "Normal")), 101));
+    insert(withHelp(new TRadioButtons(TRect(65, 8, 77, 10), items({"Invert", "Normal"})), 101));
     insert(new TStaticText(TRect(65, 7, 74, 8), "Tx Data"));
     insert(withHelp(new TButton(TRect(65, 11, 78, 13), "~A~ddSystem", cmAddSystem, bfNormal), 108));
     insert(withHelp(new TButton(TRect(66, 13, 77, 15), "~D~elete", cmDeleteSystem, bfNormal), 113));
@@ -89,81 +68,26 @@ TConvSysDialog::TConvSysDialog(TSysRecord* aSystems, TSysSlot* aSlots, int aPos,
     }
     cancel->select();
 
-    setData(&record().conv);
-}
-
-TSysRecord& TConvSysDialog::record() { return recIndex >= 0 ? systems[recIndex] : scratch; }
-
-void TConvSysDialog::store() { getData(&record().conv); }
-
-void TConvSysDialog::editCalls(int repeater) {
-    TConvRepeater& r = record().conv.repeater[repeater];
-    char number[16];
-    std::snprintf(number, sizeof number, "%d", repeater + 1);
-    TView* editor = TProgram::application->validView(new TConvCallDialog(calls, pos, r.txFreq, r.rxFreq, number));
-    if (!editor) return;  // refused: validView has destroyed it
-    TProgram::deskTop->execView(editor);
-    editor->shutDown();
-    delete editor;
+    load();
 }
 
 void TConvSysDialog::handleEvent(TEvent& event) {
-    if (event.what == evCommand) {
-        switch (event.message.command) {
-        case cmOK:
-            if (valid(cmOK))
-                store();  // and TDialog ends the run
-            else
-                clearEvent(event);
-            break;
-        case cmCancel:
-            // A system just added and then cancelled is taken back; its position stays, now free.
-            if (newSystemFlag == 1) {
-                if (pos >= 0 && pos < numSystems) slots[pos].type = sysFree;
-                record().clear();
-            }
-            break;
-        }
-    }
+    endCommand(event);
     TDialog::handleEvent(event);
+    systemCommand(event);
     if (event.what != evCommand) return;
-    const ushort command = event.message.command;
-    switch (command) {
-    case cmNext:
-    case cmPrev:
-    case cmAddSystem:
-        // Stored first; the framework then checks with valid(command) and keeps the editor open on a fault.
-        store();
-        endModal(command);
-        clearEvent(event);
-        break;
-    case cmDeleteSystem:
-        if (messageBox("Are you sure you want to delete", mfWarning | mfYesNoCancel) == cmYes) {
-            store();
-            endModal(cmDeleteSystem);
-        }
-        clearEvent(event);
-        break;
-    default:
-        if (const int repeater = callsRepeater(command); repeater >= 0) {
-            if (valid(command)) {
-                store();
-                editCalls(repeater);
-            }
-            clearEvent(event);
-        }
-        break;
+    if (const int repeater = callsRepeater(event.message.command); repeater >= 0) {
+        char number[16];  // the repeater number text, kept while its call editor runs
+        std::snprintf(number, sizeof number, "%d", repeater + 1);
+        openCalls(event, [&] {
+            TConvRepeater& r = record().conv.repeater[repeater];
+            return new TConvCallDialog(calls, pos, r.txFreq, r.rxFreq, number);
+        });
     }
 }
 
-Boolean TConvSysDialog::valid(ushort command) {
-    if (command != cmCancel && command != cmValid && command != cmDeleteSystem) {
-        TConvSysData d;
-        getData(&d);
-        if (const char* e = convSysError(d, callsRepeater(command))) {
-            messageBox(e, mfError | mfOKButton);
-            return False;
-        }
-    }
-    return TDialog::valid(command);
+const char* TConvSysDialog::ruleError(ushort command) {
+    TConvSysData d;
+    getData(&d);
+    return convSysError(d, callsRepeater(command));
 }

@@ -4,8 +4,7 @@
 #pragma once
 
 #include "app/records.h"
-#include "tv/controls.h"
-#include "tv/views.h"
+#include "dialogs/syseditor.h"
 
 // The frequency check of the editor on the data its controls hold: the first refusal text, or null when all
 // pass. With `repeater` from 0 to 19 only that repeater's Tx and Rx texts are checked, and an empty text or
@@ -13,26 +12,12 @@
 // those not entered.
 const char* convSysError(const TConvSysData& d, int repeater = -1);
 
-class TConvSysDialog : public TDialog {
+class TConvSysDialog : public TSystemEditor {
 public:
     TConvSysDialog(TSysRecord* systems, TSysSlot* slots, int pos, TCallRecord* calls, int newSystemFlag);
 
     void handleEvent(TEvent& event) override;
-    Boolean valid(ushort command) override;
 
-    int16_t newSystemFlag;
-    int16_t recIndex;  // slots[pos].recIndex; -1 when that is no record (a damaged document)
-    int16_t pos;
-    TSysRecord* systems;
-    TSysSlot* slots;
-    TCallRecord* calls;
-    TParamText* systemNumberText = nullptr;
-
-private:
-    TSysRecord& record();
-    void store();
-    void editCalls(int repeater);  // repeater 0 to 19
-    // Edited instead of the document when the slot names no record, so that nothing outside the arrays is
-    // read or written; what is typed there is not kept.
-    TSysRecord scratch;
+protected:
+    const char* ruleError(ushort command) override;
 };

@@ -7,26 +7,12 @@
 #include "dialogs/tinptfld.h"
 #include "dialogs/trunkrules.h"
 #include "dialogs/trunkcall.h"
-#include "tv/app.h"
-#include "tv/msgbox.h"
 
 TTrunkSysDialog::TTrunkSysDialog(TSysRecord* aSystems, TSysSlot* aSlots, int aPos, TCallRecord* aCalls,
                                  int aNewSystemFlag)
     : TWindowInit(&TDialog::initFrame),
-      TDialog(TRect(3, 1, 77, 23), "Trunking System"),
-      newSystemFlag(static_cast<int16_t>(aNewSystemFlag)),
-      recIndex(-1),
-      pos(static_cast<int16_t>(aPos)),
-      systems(aSystems),
-      slots(aSlots),
-      calls(aCalls) {
-    options |= ofCentered;
-    if (pos >= 0 && pos < numSystems && slots[pos].recIndex >= 0 && slots[pos].recIndex < numSystems)
-        recIndex = slots[pos].recIndex;
-
-    systemNumberText = new TParamText(TRect(62, 1, 69, 2));
-    systemNumberText->setText("%d", pos + 1);
-    insert(systemNumberText);
+      TSystemEditor(TRect(3, 1, 77, 23), "Trunking System", callTrunk, TRect(62, 1, 69, 2), aSystems, aSlots, aPos,
+                    aCalls, aNewSystemFlag) {
     insert(new TStaticText(TRect(10, 2, 73, 3), "Rptr   Tx Freq   Rx Freq   RIC   Rptr  Tx Freq  Rx Freq  RIC"));
     insert(new TStaticText(TRect(46, 1, 60, 2), "System Number"));
     insert(new TStaticText(TRect(1, 9, 6, 10), "Area"));
@@ -82,73 +68,19 @@ TTrunkSysDialog::TTrunkSysDialog(TSysRecord* aSystems, TSysSlot* aSlots, int aPo
     insert(cancel);
     cancel->select();
 
-    setData(&record());
-}
-
-TSysRecord& TTrunkSysDialog::record() { return recIndex >= 0 ? systems[recIndex] : scratch; }
-
-// The controls' data is exactly the trunking part, which starts the record.
-void TTrunkSysDialog::store() { getData(&record().trunk); }
-
-void TTrunkSysDialog::editCalls() {
-    TView* editor = TProgram::application->validView(new TTrunkCallDialog(calls, pos));
-    if (!editor) return;  // refused: validView has destroyed it
-    TProgram::deskTop->execView(editor);
-    editor->shutDown();
-    delete editor;
+    load();
 }
 
 void TTrunkSysDialog::handleEvent(TEvent& event) {
-    if (event.what == evCommand) {
-        const ushort command = event.message.command;
-        switch (command) {
-        case cmOK:
-            if (valid(cmOK))
-                store();  // and TDialog ends the run
-            else
-                clearEvent(event);
-            break;
-        case cmCancel:
-            if (newSystemFlag == 1) {
-                if (pos >= 0 && pos < numSystems) slots[pos].type = sysFree;
-                record().clear();
-            }
-            break;
-        case cmNext:
-        case cmPrev:
-        case cmAddSystem:
-            // Stored first; the framework then checks with valid(command) and keeps the editor open on a fault.
-            store();
-            endModal(command);
-            clearEvent(event);
-            break;
-        case cmDeleteSystem:
-            if (messageBox("Are you sure you want to delete", mfWarning | mfYesNoCancel) == cmYes) {
-                store();
-                endModal(cmDeleteSystem);
-            }
-            clearEvent(event);
-            break;
-        case cmEditCall:
-            if (valid(cmEditCall)) {
-                store();
-                editCalls();
-            }
-            clearEvent(event);
-            break;
-        }
-    }
+    endCommand(event);
+    systemCommand(event);
+    if (event.what == evCommand && event.message.command == cmEditCall)
+        openCalls(event, [this] { return new TTrunkCallDialog(calls, pos); });
     TDialog::handleEvent(event);
 }
 
-Boolean TTrunkSysDialog::valid(ushort command) {
-    if (command != cmCancel && command != cmValid && command != cmDeleteSystem) {
-        TTrunkSysData d;
-        getData(&d);
-        if (const char* e = trunkSysError(d)) {
-            messageBox(e, mfError | mfOKButton);
-            return False;
-        }
-    }
-    return TDialog::valid(command);
+const char* TTrunkSysDialog::ruleError(ushort) {
+    TTrunkSysData d;
+    getData(&d);
+    return trunkSysError(d);
 }

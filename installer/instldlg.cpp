@@ -169,9 +169,7 @@ bool InstlDlg::makeDestination() {
     // A letter that names no drive ends the walk before it starts: nothing is made on another drive.
     if (!enterDrive(path[0]) || dos::chdir("\\") != 0) return false;
     for (std::size_t i = 1; i < parts.size(); ++i) {
-        // A folder name never holds a drive: "D:X" would make and enter a folder on another drive.
         const char* part = parts[i].c_str();
-        if (parts[i].find(':') != std::string::npos) return false;
         if (dos::chdir(part) != 0 && (dos::mkdir(part) != 0 || dos::chdir(part) != 0)) return false;
     }
     return dos::getcwd(destDir, pathBufSize) != nullptr;

@@ -1,4 +1,5 @@
-// Fuzz target: the received-text filter, the line reader and every block decoder on any bytes.
+// Fuzz target: the received-text filter, the line reader and every block decoder on any bytes, and the
+// image builder on any document bytes.
 #include "radio/codes.h"
 #include "radio/hex.h"
 #include "radio/link.h"
@@ -84,5 +85,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     // Whatever was decoded encodes again.
     link.buildImageText();
+
+    // And so does a document of any bytes, as a document file may hold them.
+    take(reinterpret_cast<uint8_t*>(doc.slots), sizeof doc.slots);
+    take(reinterpret_cast<uint8_t*>(doc.systems), sizeof doc.systems);
+    take(reinterpret_cast<uint8_t*>(doc.calls), sizeof doc.calls);
+    take(reinterpret_cast<uint8_t*>(&doc.features), sizeof doc.features);
+    TRadioLink writer(doc.systems, doc.calls, &doc.features, doc.slots, &doc.com, nullptr);
+    writer.featureImage = TFeatureImage(doc.features);
+    writer.buildImageText();
     return 0;
 }

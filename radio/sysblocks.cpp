@@ -75,7 +75,8 @@ void TRadioLink::encodeTrunkSystem(int recIndex) {
     }
     for (int k = 0; k < 4; ++k) {
         const int32_t n = s.adjacent[k];
-        b[12 + k] = n == 0 ? 0xFF : static_cast<uint8_t>(0xC0 | ((n - 1) & 0x3F));
+        // Unsigned, so that any number from a file is cut to its low bits without overflow.
+        b[12 + k] = n == 0 ? 0xFF : static_cast<uint8_t>(0xC0 | ((static_cast<uint32_t>(n) - 1) & 0x3F));
     }
 
     encodeRepeaters<TTrunkRepeater>(s.repeater, b, [](const TTrunkRepeater& r) { return int(r.ric); });

@@ -337,7 +337,8 @@ void TInputLine::deleteSelect() {
 void TInputLine::keepCursorInView() {
     int w = textWidth();
     if (firstPos > curPos) firstPos = curPos;
-    if (curPos - firstPos >= w) firstPos = curPos - w + 1;
+    // The cursor may stand in the last column, just after a text that fills the field.
+    if (curPos - firstPos > w) firstPos = curPos - w;
     if (firstPos < 0) firstPos = 0;
 }
 

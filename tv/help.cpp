@@ -10,14 +10,16 @@
 
 THelpFile::THelpFile(fpstream& s) : stream(&s) {
     if (!s.good()) return;
-    // Read at most one byte more than a help file may hold, so that a huge file is refused unread.
+    // Read no more than one chunk past the largest help file, so that a huge file is refused unread.
     std::string bytes;
-    bytes.resize(helpfmt::maxFileSize + 1);
-    s.file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(s.file.gcount(), 0)));
-    std::map<std::uint16_t, std::string> parsed;
-    valid = helpfmt::parse(bytes, parsed);
-    topics.insert(parsed.begin(), parsed.end());
+    char chunk[16384];
+    while (bytes.size() <= helpfmt::maxFileSize) {
+        s.file.read(chunk, sizeof chunk);
+        std::streamsize got = s.file.gcount();
+        if (got <= 0) break;
+        bytes.append(chunk, static_cast<std::size_t>(got));
+    }
+    valid = helpfmt::parse(bytes, topics);
 }
 
 THelpFile::~THelpFile() { delete stream; }

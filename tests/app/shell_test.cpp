@@ -403,3 +403,21 @@ TEST_F(Shell, ExitSavesTheDocumentToConfig) {
     EXPECT_EQ(bytes[80], 2);
     EXPECT_TRUE(TMyApp::exitError.empty());
 }
+
+TEST_F(Shell, ExitSaveFailureIsKeptForTheErrorStream) {
+    fs::create_directory(root / "CONFIG.FPD");  // nothing can be written in its place
+    {
+        THeadless screen;
+        TMyApp app;
+        runApp(app, screen);
+    }
+    EXPECT_NE(TMyApp::exitError.find("CONFIG.FPD"), std::string::npos) << TMyApp::exitError;
+    EXPECT_TRUE(boxes.empty());  // no box: the screen is gone by then
+    fs::remove(root / "CONFIG.FPD");
+    {
+        THeadless screen;
+        TMyApp app;
+        runApp(app, screen);
+    }
+    EXPECT_TRUE(TMyApp::exitError.empty());
+}

@@ -191,3 +191,28 @@ TEST(CallList, DeleteKeepsToTheRepeater) {
     EXPECT_EQ(deleteCall(calls.r, 1, {0, callConv, 2}), -1);
     EXPECT_EQ(calls.list(), "0a:5 0c:5");
 }
+
+TEST(CallList, DeleteAllCallsOfAGroup) {
+    struct Case {
+        const char* start;
+        CallGroup g;
+        int deleted;
+        const char* after;
+    } cases[] = {
+        {"0x 1a 1b 1c:2 1d 2y", {1, callTrunk}, 3, "0x 1c:2 2y"},
+        // a conventional group without a repeater takes every repeater of the position
+        {"0x:1 1a:1 1b:4 1c 2y:1", {1, callConv}, 2, "0x:1 1c 2y:1"},
+        {"0x 2y", {1, callTrunk}, 0, "0x 2y"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        Calls calls(c.start);
+        EXPECT_EQ(deleteCalls(calls.r, c.g), c.deleted);
+        EXPECT_EQ(calls.list(), c.after);
+    }
+    Calls full = Calls::full();
+    EXPECT_EQ(deleteCalls(full.r, {9, callTrunk}), 10);
+    EXPECT_EQ(deleteCalls(full.r, {0, callTrunk}), 10);
+    EXPECT_EQ(full.list().substr(0, 5), "1x 1x");
+    EXPECT_TRUE(isFreeCall(full.r[80]));
+}

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "dialogs/calllist.h"
 #include "dialogs/commands.h"
@@ -268,6 +269,36 @@ TEST_F(TrunkSys, CancelOfAJustAddedSystemFreesItsPositionOnly) {
     runOnce(d);
     EXPECT_EQ(std::memcmp(all, systems, sizeof systems), 0);
     EXPECT_EQ(std::memcmp(slotsBefore, slots, sizeof slots), 0);
+}
+
+TEST_F(TrunkSys, CancelOfAJustAddedSystemTakesTheCallsMadeForItAlong) {
+    // The used records as "position name" tokens, in record order; a call made by the editor has no name.
+    auto list = [&] {
+        std::string s;
+        for (const TCallRecord& c : calls)
+            if (!isFreeCall(c)) s += std::to_string(c.sysPos) + (c.trunk.name[0] ? c.trunk.name : "?") + " ";
+        return s;
+    };
+    for (int newSystemFlag : {1, 0}) {
+        SCOPED_TRACE(newSystemFlag);
+        for (TCallRecord& c : calls) c.clear();
+        const char* names[] = {"a", "b", "c", "d"};
+        for (int i = 0; i < 4; ++i) {
+            calls[i].type = callTrunk;
+            calls[i].sysPos = static_cast<int16_t>(i < 2 ? 0 : 2);
+            std::strcpy(calls[i].trunk.name, names[i]);
+        }
+        addSystems(3);
+        TTrunkSysDialog* d = open(1, newSystemFlag);
+        screen.alt('e');  // the call editor makes the system's first call as it opens, before position 2's
+        screen.then([&] { EXPECT_EQ(list(), "0a 0b 1? 2c 2d "); });
+        screen.key(kbEsc);
+        screen.key(kbEsc);
+        EXPECT_EQ(runOnce(d), cmCancel);
+        EXPECT_EQ(list(), newSystemFlag ? "0a 0b 2c 2d " : "0a 0b 1? 2c 2d ");
+        EXPECT_TRUE(isFreeCall(calls[numCalls - 1]));
+        EXPECT_EQ(int(calls[4].sysPos), newSystemFlag ? freeSysPos : 2);
+    }
 }
 
 TEST_F(TrunkSys, DeleteAsksFirst) {

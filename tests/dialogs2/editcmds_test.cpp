@@ -9,43 +9,60 @@
 
 namespace {
 
+const char* const trunkEditor = "Trunking System";
+const char* const convEditor = "Conventional System";
+
 class EditorChainTest : public AppFixture {
 protected:
-    // The system number that the open trunking system editor shows, or 0 when none is open.
-    int shownSystem() const {
-        if (!screen.contains("Trunking System")) return 0;
+    // The system number that the open system editor of that title shows, or 0 when none is open.
+    int shownSystem(const char* title) const {
+        if (!screen.contains(title)) return 0;
         const std::string label = "System Number";
         const TPoint p = find(label);
         std::string rest = screen.textAt(p.x + int(label.size()), p.y, 10);
         std::size_t i = rest.find_first_not_of(' ');
         return i == std::string::npos || !std::isdigit(static_cast<unsigned char>(rest[i])) ? 0 : std::stoi(rest.substr(i));
     }
-    // Checks at this point of the script that the editor of `number` (1-based) is open, or none for 0.
-    void expectEditor(int number, const char* where) {
+    // Checks at this point of the script that the editor of that title is open on system `number`
+    // (1-based) and no other dialog is; with a null title, that no dialog is open at all.
+    void expectEditor(const char* title, int number, const char* where) {
         screen.then([=, this] {
-            EXPECT_EQ(shownSystem(), number) << where;
-            if (number) {
-                EXPECT_EQ(app->currentSystem, number - 1) << where;
+            SCOPED_TRACE(where);
+            EXPECT_EQ(shownSystem(trunkEditor), title == trunkEditor ? number : 0);
+            EXPECT_EQ(shownSystem(convEditor), title == convEditor ? number : 0);
+            EXPECT_FALSE(screen.contains("Add System Before"));
+            if (title) {
+                EXPECT_EQ(app->currentSystem, number - 1);
             }
-            EXPECT_FALSE(screen.contains("Add System Before")) << where;
         });
     }
-    void putTrunkCall(int record, int sysPos) {
-        app->calls[record].type = callTrunk;
+    void expectNoEditor(const char* where) { expectEditor(nullptr, 0, where); }
+    void putConvSystem(int pos, int record) {
+        app->systems[record].clear();
+        app->systems[record].type = sysConv;
+        app->slots[pos].recIndex = int16_t(record);
+        app->slots[pos].type = sysConv;
+    }
+    void putCall(int record, int32_t type, int sysPos) {
+        app->calls[record].type = type;
         app->calls[record].sysPos = int16_t(sysPos);
     }
 };
 
 TEST_F(EditorChainTest, EditSystemOpensTheEditorOfTheFirstPosition) {
-    putTrunkSystem(0, 4);
-    putTrunkSystem(3, 0);
-    app->currentSystem = 3;
-    editSystem();
-    expectEditor(1, "the system at position 0");
-    screen.alt('c');
-    expectEditor(0, "after Cancel");
+    for (const char* title : {trunkEditor, convEditor}) {
+        screen.then([&, title] {
+            if (title == trunkEditor) putTrunkSystem(0, 4); else putConvSystem(0, 4);
+            putTrunkSystem(3, 0);
+            app->currentSystem = 3;
+        });
+        editSystem();
+        expectEditor(title, 1, title);
+        screen.alt('c');
+        expectNoEditor("after Cancel");
+    }
     runApp();
-    EXPECT_EQ(app->slots[0].type, sysTrunk);
+    EXPECT_EQ(app->slots[0].type, sysConv);
     EXPECT_EQ(app->slots[0].recIndex, 4);
 }
 
@@ -55,7 +72,7 @@ TEST_F(EditorChainTest, AllTheSystemsUsedUpOpensNothing) {
     screen.alt('a');  // AddSystem in the editor of system 1
     screen.then([&] { EXPECT_TRUE(marked("Add System After the current System")); });
     screen.alt('t');
-    expectEditor(0, "after the refused add");
+    expectNoEditor("after the refused add");
     screen.then([&] {
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, "All the systems are used up");
@@ -63,7 +80,7 @@ TEST_F(EditorChainTest, AllTheSystemsUsedUpOpensNothing) {
         EXPECT_EQ(app->newSystemFlag, 0);
     });
     editSystem();
-    expectEditor(1, "Edit System again");
+    expectEditor(trunkEditor, 1, "Edit System again");
     screen.alt('c');  // no system is pending, so Cancel removes nothing
     runApp();
     for (int p = 0; p < numSystems; ++p) {
@@ -75,12 +92,12 @@ TEST_F(EditorChainTest, AllTheSystemsUsedUpOpensNothing) {
 TEST_F(EditorChainTest, NextInTheOnlySystemClosesItAndPreviousReopensIt) {
     putTrunkSystem(0, 0);
     editSystem();
-    expectEditor(1, "Edit System");
+    expectEditor(trunkEditor, 1, "Edit System");
     screen.alt('n');
-    expectEditor(0, "Next with no other system");
+    expectNoEditor("Next with no other system");
     editSystem();
     screen.alt('p');
-    expectEditor(1, "Previous with no other system");
+    expectEditor(trunkEditor, 1, "Previous with no other system");
     screen.alt('c');
     runApp();
     EXPECT_TRUE(boxes.empty());
@@ -89,12 +106,12 @@ TEST_F(EditorChainTest, NextInTheOnlySystemClosesItAndPreviousReopensIt) {
 TEST_F(EditorChainTest, RefusedDeleteReopensTheSameSystem) {
     putTrunkSystem(0, 0);
     putTrunkSystem(1, 1);
-    putTrunkCall(0, 1);
+    putCall(0, callTrunk, 1);
     editSystem();
     screen.alt('n');
-    expectEditor(2, "Next");
+    expectEditor(trunkEditor, 2, "Next");
     screen.alt('d');
-    expectEditor(2, "Delete refused");
+    expectEditor(trunkEditor, 2, "Delete refused");
     screen.then([&] {
         ASSERT_EQ(boxes.size(), 2u);
         EXPECT_EQ(boxes[0].text, "Are you sure you want to delete");
@@ -112,9 +129,9 @@ TEST_F(EditorChainTest, TheChainKeepsTheOrderTableAndTheCallsInStep) {
     putTrunkSystem(0, 0);
     putTrunkSystem(1, 1);
     putTrunkSystem(2, 2);
-    putTrunkCall(0, 0);
-    putTrunkCall(1, 2);
-    putTrunkCall(2, 2);
+    putCall(0, callTrunk, 0);
+    putCall(1, callTrunk, 2);
+    putCall(2, callTrunk, 2);
     TDocument model;
     auto copyInto = [&](TDocument& d) {
         for (int i = 0; i < numSystems; ++i) d.systems[i] = app->systems[i], d.slots[i] = app->slots[i];
@@ -123,12 +140,12 @@ TEST_F(EditorChainTest, TheChainKeepsTheOrderTableAndTheCallsInStep) {
     copyInto(model);
 
     editSystem();
-    expectEditor(1, "Edit System");
+    expectEditor(trunkEditor, 1, "Edit System");
     screen.alt('n');
-    expectEditor(2, "Next");
+    expectEditor(trunkEditor, 2, "Next");
     screen.alt('a');
     screen.alt('t');  // after system 2
-    expectEditor(3, "the new system");
+    expectEditor(trunkEditor, 3, "the new system");
     screen.then([&] { EXPECT_EQ(app->newSystemFlag, 1); });
     // The new system's home repeater 1 needs both frequencies, its TAC repeater 1 a TAC ID.
     screen.key(kbTab);  // from Cancel round to repeater 1
@@ -138,7 +155,7 @@ TEST_F(EditorChainTest, TheChainKeepsTheOrderTableAndTheCallsInStep) {
     screen.click(60, 15);  // the TAC ID field: (56,14) in the editor, which stands at (3,1) on the screen
     screen.type("7");
     screen.alt('o');
-    expectEditor(0, "OK ends the chain");
+    expectNoEditor("OK ends the chain");
     screen.then([&] {
         EXPECT_EQ(app->newSystemFlag, 0);
         const TSysRecord& added = app->systems[app->slots[2].recIndex];
@@ -148,26 +165,26 @@ TEST_F(EditorChainTest, TheChainKeepsTheOrderTableAndTheCallsInStep) {
 
     editSystem();
     screen.alt('p');
-    expectEditor(4, "Previous from the first system wraps round");
+    expectEditor(trunkEditor, 4, "Previous from the first system wraps round");
     screen.alt('d');
-    expectEditor(4, "its calls keep it");
+    expectEditor(trunkEditor, 4, "its calls keep it");
     screen.alt('p');
-    expectEditor(3, "Previous");
+    expectEditor(trunkEditor, 3, "Previous");
     screen.alt('d');
-    expectEditor(3, "the system that followed the deleted one");
+    expectEditor(trunkEditor, 3, "the system that followed the deleted one");
     screen.alt('a');
     for (int i = 0; i < 3; ++i) screen.key(kbTab);
     screen.key(kbUp);
     screen.alt('t');  // before system 3
-    expectEditor(3, "the second new system");
+    expectEditor(trunkEditor, 3, "the second new system");
     screen.alt('c');  // removes it again: its position stays free
-    expectEditor(0, "Cancel of a new system");
+    expectNoEditor("Cancel of a new system");
 
     editSystem();
     screen.alt('n');
-    expectEditor(2, "Next");
+    expectEditor(trunkEditor, 2, "Next");
     screen.alt('n');
-    expectEditor(4, "Next skips the free position");
+    expectEditor(trunkEditor, 4, "Next skips the free position");
     screen.alt('o');
     runApp();
 
@@ -208,6 +225,48 @@ TEST_F(EditorChainTest, TheChainKeepsTheOrderTableAndTheCallsInStep) {
     EXPECT_EQ(app->calls[0].sysPos, 0);
     EXPECT_EQ(app->calls[1].sysPos, 3);
     EXPECT_EQ(app->calls[2].sysPos, 3);
+}
+
+// The conventional editor chains as the trunking one does, and each editor deletes only systems of its kind.
+TEST_F(EditorChainTest, ConventionalAndTrunkingEditorsChainByTheKindOfEachSystem) {
+    putTrunkSystem(0, 0);
+    putConvSystem(1, 1);
+    putConvSystem(2, 2);
+    putCall(0, callConv, 2);
+
+    editSystem();
+    expectEditor(trunkEditor, 1, "Edit System");
+    screen.alt('n');
+    expectEditor(convEditor, 2, "Next reaches a conventional system");
+    screen.alt('d');
+    expectEditor(convEditor, 2, "the conventional system that followed the deleted one");
+    screen.alt('d');
+    expectEditor(convEditor, 2, "its call keeps it");
+    screen.then([&] {
+        EXPECT_EQ(app->slots[1].recIndex, 2);
+        EXPECT_EQ(app->calls[0].sysPos, 1);
+    });
+    screen.alt('a');
+    screen.alt('v');  // after system 2
+    expectEditor(convEditor, 3, "the new conventional system");
+    screen.then([&] { EXPECT_EQ(app->newSystemFlag, 1); });
+    screen.alt('c');
+    expectNoEditor("Cancel of the new system");
+
+    editSystem();
+    screen.alt('d');  // the only trunking system: none is left for its editor to show
+    expectNoEditor("the last trunking system deleted");
+    editSystem();
+    expectEditor(convEditor, 1, "Edit System with a conventional system first");
+    screen.alt('c');
+    runApp();
+
+    EXPECT_EQ(app->slots[0].type, sysConv);
+    EXPECT_EQ(app->slots[0].recIndex, 2);
+    for (int p = 1; p < numSystems; ++p) EXPECT_EQ(app->slots[p].type, sysFree) << "position " << p;
+    for (int r = 0; r < numSystems; ++r) EXPECT_EQ(app->systems[r].type, r == 2 ? sysConv : sysFree) << "record " << r;
+    EXPECT_EQ(app->calls[0].sysPos, 0);
+    EXPECT_EQ(app->calls[0].type, callConv);
 }
 
 }  // namespace

@@ -110,9 +110,9 @@ TEST_F(ConvSys, DataTransferIsExactlyTheConventionalPart) {
     screen.then([&] {
         EXPECT_EQ(textAt(d, 3, 1, 15), "System Number  ");
         EXPECT_EQ(textAt(d, 21, 1, 2), "2 ");
-        // A line shows its text scrolled to the cursor after its end.
-        EXPECT_EQ(textAt(d, 4, 4, 7), "46.0000");    // repeater 1 Tx
-        EXPECT_EQ(textAt(d, 46, 22, 7), "89.5000");  // repeater 20 Rx
+        // A full frequency text is shown whole, the cursor in the column after it.
+        EXPECT_EQ(textAt(d, 4, 4, 8), "446.0000");    // repeater 1 Tx
+        EXPECT_EQ(textAt(d, 46, 22, 8), "489.5000");  // repeater 20 Rx
         EXPECT_EQ(textAt(d, 32, 6, 2), "12");
         EXPECT_EQ(textAt(d, 65, 1, 10), "Band Width");
     });
@@ -248,6 +248,38 @@ TEST_F(ConvSys, CancelTakesBackOnlyAJustAddedSystem) {
         EXPECT_EQ(std::memcmp(&systems[0], &last, sizeof last), 0);
         const TSysRecord expect = newSystemFlag ? TSysRecord() : edited;
         EXPECT_EQ(std::memcmp(&systems[1], &expect, sizeof expect), 0);
+    }
+}
+
+TEST_F(ConvSys, CancelOfAJustAddedSystemTakesTheCallsMadeForItAlong) {
+    // The used records as "position name:repeater" tokens, in record order; a made call has no name.
+    auto list = [&] {
+        std::string s;
+        for (const TCallRecord& c : calls)
+            if (!isFreeCall(c))
+                s += std::to_string(c.sysPos) + (c.conv.name[0] ? c.conv.name : "?") + ":" +
+                     std::to_string(c.conv.repeaterNo) + " ";
+        return s;
+    };
+    for (int newSystemFlag : {1, 0}) {
+        SCOPED_TRACE(newSystemFlag);
+        for (TCallRecord& c : calls) c.clear();
+        putCall(0, 0, 1, "a");
+        putCall(1, 2, 1, "b");
+        putCall(2, 2, 3, "c");
+        addSystems(3);
+        setText(repeater(1, 4).txFreq, "460.0000");
+        setText(repeater(1, 4).rxFreq, "465.0000");
+        TConvSysDialog* d = open(1, newSystemFlag);
+        clickOn(callsButton(d, 1));  // each call editor makes its repeater's first call as it opens
+        screen.key(kbEsc);
+        clickOn(callsButton(d, 4));
+        screen.key(kbEsc);
+        screen.then([&] { EXPECT_EQ(list(), "0a:1 1?:1 1?:4 2b:1 2c:3 "); });
+        screen.key(kbEsc);
+        EXPECT_EQ(runOnce(d), cmCancel);
+        EXPECT_EQ(list(), newSystemFlag ? "0a:1 2b:1 2c:3 " : "0a:1 1?:1 1?:4 2b:1 2c:3 ");
+        EXPECT_TRUE(boxes.empty());
     }
 }
 

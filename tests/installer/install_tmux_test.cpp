@@ -26,6 +26,16 @@ std::string readAll(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Waits up to ten seconds for a file to hold a whole line, and returns what it holds.
+std::string waitForFile(const fs::path& p) {
+    for (int i = 0; i < 200; ++i) {
+        std::string text = readAll(p);
+        if (!text.empty() && text.back() == '\n') return text;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return "";
+}
+
 // A tmux server of our own (its own socket), killed when the test ends.
 class Tmux {
 public:
@@ -53,27 +63,23 @@ public:
         }
         return false;
     }
-    bool waitForExit() {
-        for (int i = 0; i < 200; ++i) {
-            if (run({"display-message", "-p", "-t", "inst", "#{pane_dead}"}) == "1\n") return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-    std::string exitStatus() { return run({"display-message", "-p", "-t", "inst", "#{pane_dead_status}"}); }
 
 private:
     std::string socket;
 };
 
-// Enabled once the terminal backend has landed.
-TEST(InstallerInTmux, DISABLED_InstallsFromItsFolderIntoAMappedDrive) {
+TEST(InstallerInTmux, InstallsFromItsFolderIntoAMappedDrive) {
     if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
     fs::path bin = QVR_BIN_DIR;
     ASSERT_TRUE(fs::exists(bin / "INSTALL.EXE"));
     fs::path tmp = fs::temp_directory_path() / ("qvr-install-tmux-" + std::to_string(::getpid()));
     fs::remove_all(tmp);
+    struct Cleanup {
+        fs::path dir;
+        ~Cleanup() { fs::remove_all(dir); }
+    } cleanup{tmp};
     fs::create_directories(tmp / "C");
+    fs::path status = tmp / "status";
     // The installer copies from the folder it is started in: the build's output folder when the program
     // and its help file are built, else a folder of stand-ins.
     fs::path from = bin;
@@ -86,11 +92,11 @@ TEST(InstallerInTmux, DISABLED_InstallsFromItsFolderIntoAMappedDrive) {
 
     {
         Tmux tmux;
+        // The shell around the program writes its exit status into a file (tmux itself may not report it).
         std::string command = "env QVR530_DRIVE_C=" + quote((tmp / "C").string()) +
                               " QVR530_DRIVE_D=" + quote(from.string()) + " " +
-                              quote((bin / "INSTALL.EXE").string());
-        tmux.run({"new-session", "-d", "-s", "inst", "-x", "80", "-y", "25", "-c", from.string(), command, ";",
-                  "set-option", "-g", "remain-on-exit", "on"});
+                              quote((bin / "INSTALL.EXE").string()) + "; echo $? >" + quote(status.string());
+        tmux.run({"new-session", "-d", "-s", "inst", "-x", "80", "-y", "25", "-c", from.string(), command});
         ASSERT_TRUE(tmux.waitFor("Install to:")) << tmux.screen();
         EXPECT_NE(tmux.screen().find("D:\\"), std::string::npos) << tmux.screen();
         // Shift+Tab reaches the destination line with its text selected; Tab goes on to Install.
@@ -101,13 +107,11 @@ TEST(InstallerInTmux, DISABLED_InstallsFromItsFolderIntoAMappedDrive) {
         tmux.run({"send-keys", "-t", "inst", "Enter"});
         ASSERT_TRUE(tmux.waitFor("Thank you for using")) << tmux.screen();
         tmux.run({"send-keys", "-t", "inst", "Enter"});  // Close
-        ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
-        EXPECT_EQ(tmux.exitStatus(), "0\n");
+        EXPECT_EQ(waitForFile(status), "0\n") << tmux.screen();
     }
     fs::path dest = tmp / "C" / "TOOLS" / "QVR";
     EXPECT_EQ(readAll(dest / "QVR530.EXE"), readAll(from / "QVR530.EXE"));
     EXPECT_EQ(readAll(dest / "QVR530.HLP"), readAll(from / "QVR530.HLP"));
-    fs::remove_all(tmp);
 }
 
 }  // namespace

@@ -88,17 +88,19 @@ TEST(SystemBlock, AdjacentSystemThatIsNotTrunkingIsReported) {
     struct Case {
         int32_t adjacent;
         const char* text;  // nullptr: no box
+        int byte12;        // the number cut to the block field's six bits
     };
     // The trunking system is at position 2, record 9; position 4 is conventional, 6 free,
     // 0 trunking. Positions 7..49 are free slots whose recIndex is 0.
     const Case cases[] = {
-        {5, "Error in Trunking system 3. Adjacent system 5 does not exists"},
-        {7, "Error in Trunking system 3. Adjacent system 7 does not exists"},
-        {1, nullptr},
-        {3, nullptr},  // itself
-        {51, "Error in Trunking system 3. Adjacent system 51 does not exists"},
-        {-1, "Error in Trunking system 3. Adjacent system -1 does not exists"},
-        {64, "Error in Trunking system 3. Adjacent system 64 does not exists"},
+        {5, "Error in Trunking system 3. Adjacent system 5 does not exists", 0xC4},
+        {7, "Error in Trunking system 3. Adjacent system 7 does not exists", 0xC6},
+        {1, nullptr, 0xC0},
+        {3, nullptr, 0xC2},  // itself
+        {51, "Error in Trunking system 3. Adjacent system 51 does not exists", 0xF2},
+        {-1, "Error in Trunking system 3. Adjacent system -1 does not exists", 0xFE},
+        {64, "Error in Trunking system 3. Adjacent system 64 does not exists", 0xFF},
+        {INT32_MIN, "Error in Trunking system 3. Adjacent system -2147483648 does not exists", 0xFF},
     };
     for (const Case& c : cases) {
         BoxRecorder boxes;
@@ -110,6 +112,7 @@ TEST(SystemBlock, AdjacentSystemThatIsNotTrunkingIsReported) {
         doc.place(4, 1, sysConv);
         auto link = doc.link();
         link->encodeTrunkSystem(9);
+        EXPECT_EQ(link->trunkSysImage.bytes[12], c.byte12) << c.adjacent;
         if (!c.text) {
             EXPECT_TRUE(boxes.boxes.empty()) << c.adjacent;
             EXPECT_EQ(link->systemDefinitionError, 0);

@@ -281,6 +281,23 @@ TEST_F(Tv, ValidKeepsTheModalRunGoing) {
     destroy(d);
 }
 
+TEST_F(Tv, InputLineShowsATextThatFillsItWithoutScrolling) {
+    // A frequency field: 10 columns for 8 characters; the cursor after the text takes the last column.
+    TDialog* d = new TDialog(TRect(0, 0, 30, 8), "Freq");
+    TInputLine* line = new TInputLine(TRect(2, 2, 12, 3), 9);
+    d->insert(line);
+    screen.type("450.1250");
+    screen.then([&] {
+        TPoint at = line->makeGlobal({0, 0});
+        EXPECT_EQ(screen.textAt(at.x, at.y, 10), " 450.1250 ");
+        EXPECT_EQ(screen.cursorPos(), (TPoint{at.x + 9, at.y}));
+    });
+    screen.key(kbEsc);
+    TProgram::deskTop->execView(d);
+    EXPECT_FALSE(screen.starved());
+    destroy(d);
+}
+
 TEST_F(Tv, StarvedScriptUnwindsModalRuns) {
     Form f = makeForm();
     screen.type("ab");

@@ -61,7 +61,10 @@ TEST_F(HelpTest, HelpFileFindsTopicsByContextWithoutRegardToCase) {
 TEST_F(HelpTest, MissingOrForeignFileIsNotAHelpFile) {
     writeFile("JUNK.HLP", std::string("MZ\x90\x00 not a help file", 20));
     writeFile("EMPTY.HLP", "");
-    for (const char* name : {"MISSING.HLP", "JUNK.HLP", "EMPTY.HLP"}) {
+    std::string huge = helpfmt::build({{1, "One\nx"}});
+    huge.resize(helpfmt::maxFileSize + 1, ' ');  // a good index, but larger than any help file of ours
+    writeFile("HUGE.HLP", huge);
+    for (const char* name : {"MISSING.HLP", "JUNK.HLP", "EMPTY.HLP", "HUGE.HLP"}) {
         std::unique_ptr<THelpFile> f(open(name));
         EXPECT_FALSE(f->ok()) << name;
         EXPECT_EQ(f->topic(0).rfind("No help", 0), 0u) << name;

@@ -120,6 +120,8 @@ struct Terminal : ::testing::Test {
     void TearDown() override { std::filesystem::remove_all(dir); }
     // The demo in a shell that says when it has ended and then keeps the pane open.
     void start(const char* locale) {
+        // A fresh server for each start: one just told to end may still hold its socket.
+        tmux.socket = "qvrtv" + std::to_string(getpid()) + "-" + std::to_string(++starts);
         tmux.run("new-session -d -s demo -x 80 -y 25 \"env TERM=tmux-256color LANG=" + std::string(locale) +
                  " LC_ALL=" + locale + " QVR_TV_DEMO=" + mark + " " + selfPath() +
                  " --gtest_filter=TerminalDemo.Run >/dev/null; echo DEMO ENDED; sleep 60\"");
@@ -140,6 +142,7 @@ struct Terminal : ::testing::Test {
         return at == std::string::npos ? "" : s.substr(at, s.find('\n', at) - at);
     }
     pid_t pid = 0;
+    int starts = 0;
     std::filesystem::path dir;
     std::string mark;
     Tmux tmux;
