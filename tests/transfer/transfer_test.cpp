@@ -37,9 +37,11 @@ using ::testing::HasSubstr;
 
 namespace {
 
-// The emulated clock's speed-up. A write only paces its bytes; a read ends when the line has been
-// quiet for 5 ticks, a window that must stay well above the host's scheduling delays (27 ms here).
-const double writeRate = 20, readRate = 10;
+// The emulated clock's speed-up. A write only paces its bytes. A read ends when the line has been
+// quiet for 5 ticks, and its ring of 246 bytes must be drained at least once every 246 character
+// times: both must stay well above the host's scheduling delays on a loaded machine (about 60 ms
+// here).
+const double writeRate = 20, readRate = 4;
 const char* const reset = "Reset Radio";
 const char* const dataConversion = "Data Conversion Error - Make a read again";
 const std::string writeCommands = "*INI\r\n*BNK\r\n3\r*ERA\r\n3\r*HEX\r\n";
@@ -69,6 +71,33 @@ std::vector<std::string> progressTexts() {
 }
 
 void otherVector() {}
+
+// The bytes the program writes into COM 1's transmitter (port 0x3F8 while the divisor latch is off),
+// each with the time it was written.
+class SentBytes {
+public:
+    using Clock = std::chrono::steady_clock;
+    SentBytes() {
+        pc::setPortTrace([this](const pc::PortAccess& a) {
+            if (!a.write) return;
+            if (a.port == 0x3FB) lcr_ = a.value;
+            if (a.port == 0x3F8 && !(lcr_ & 0x80)) {
+                bytes_ += char(a.value);
+                times_.push_back(Clock::now());
+            }
+        });
+    }
+    ~SentBytes() { pc::setPortTrace({}); }
+    // Stops recording; afterwards the results can be read.
+    void stop() { pc::setPortTrace({}); }
+    const std::string& bytes() const { return bytes_; }
+    Clock::time_point timeOf(std::size_t i) const { return times_.at(i); }
+
+private:
+    std::uint8_t lcr_ = 0;
+    std::string bytes_;
+    std::vector<Clock::time_point> times_;
+};
 
 class Transfer : public ::testing::Test {
 protected:
@@ -122,8 +151,8 @@ protected:
 
     // One command through the application's event handling; afterwards the port and the timer are
     // as they were before the transfer.
-    void run(ushort command) {
-        pc::setClockRate(command == cmReadRadio ? readRate : writeRate);
+    void run(ushort command, double rate = 0) {
+        pc::setClockRate(rate > 0 ? rate : command == cmReadRadio ? readRate : writeRate);
         TEvent e;
         e.what = evCommand;
         e.message.command = command;
@@ -156,9 +185,10 @@ TEST_F(Transfer, WriteSendsTheDialogueAndTheWholeImage) {
     termios lineBefore{};
     ASSERT_EQ(tcgetattr(radio->slaveFd(), &lineBefore), 0);
 
-    const auto start = std::chrono::steady_clock::now();
+    SentBytes sent;
+    const auto start = SentBytes::Clock::now();
     run(cmWriteRadio);
-    const double emulated = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * writeRate;
+    sent.stop();
 
     EXPECT_THAT(boxes, ElementsAre(reset, "Write Succcessful"));
     ASSERT_TRUE(radio->waitForLines(408));
@@ -166,8 +196,28 @@ TEST_F(Transfer, WriteSendsTheDialogueAndTheWholeImage) {
     EXPECT_EQ(radio->hexLinesStored(), 401u);
     EXPECT_EQ(radio->badHexLines(), 0u);
     EXPECT_TRUE(radio->memory() == memoryOf(image));
-    // The waits, 1 ms per command byte and 2 ms per image byte: 45.1 s at least.
-    EXPECT_GE(emulated, 45.0);
+
+    // The pauses: each step starts no sooner than its bytes (1 ms each, 2 ms in the image) and the
+    // wait after them allow, from the start of the step before (less the 10 ms by which a paced
+    // delay may count from the previous deadline). The first waits 3 s.
+    ASSERT_TRUE(sent.bytes() == writeCommands + image + "*RST\r\n");
+    struct Step {
+        std::string text;
+        int msPerByte, waitAfter;
+    };
+    const Step steps[] = {{"*INI\r\n", 1, 500}, {"*BNK\r\n", 1, 500}, {"3\r", 1, 500}, {"*ERA\r\n", 1, 500},
+                          {"3\r", 1, 2000},       {"*HEX\r\n", 1, 500}, {image, 2, 500},  {"*RST\r\n", 1, 0}};
+    auto emulatedMs = [](SentBytes::Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() * writeRate;
+    };
+    EXPECT_GE(emulatedMs(sent.timeOf(0) - start), 3000);
+    std::size_t at = 0;
+    for (std::size_t i = 0; i + 1 < std::size(steps); ++i) {
+        const std::size_t next = at + steps[i].text.size();
+        const double least = double(steps[i].text.size()) * steps[i].msPerByte + steps[i].waitAfter - 10;
+        EXPECT_GE(emulatedMs(sent.timeOf(next) - sent.timeOf(at)), least) << "step " << i;
+        at = next;
+    }
 
     const std::string copy = slurp(file("write.hex"));
     EXPECT_EQ(copy.size(), 401u * 46);
@@ -210,6 +260,7 @@ TEST_F(Transfer, WriteOutcomesThatSendNothing) {
          true},
         {"cancel at Reset Radio", [](Document&) {}, true, {}, false},
     };
+    SentBytes sent;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto doc = fullDocument(12);
@@ -229,8 +280,8 @@ TEST_F(Transfer, WriteOutcomesThatSendNothing) {
             EXPECT_TRUE(slurp(file("write.hex")) == asTextFile(imageOf(*doc)));
         }
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(radio->received(), "") << "nothing reaches the radio";
+    sent.stop();
+    EXPECT_EQ(sent.bytes(), "") << "nothing reaches the radio";
 }
 
 TEST_F(Transfer, BadComSettingBecomesCom1AndRunsNothing) {
@@ -239,13 +290,15 @@ TEST_F(Transfer, BadComSettingBecomesCom1AndRunsNothing) {
         app->comSetting->port = static_cast<int16_t>(command == cmWriteRadio ? 4 : -1);
         const std::string before = app->documentBytes();
         boxes.clear();
+        SentBytes sent;
         run(command);
+        sent.stop();
+        EXPECT_EQ(sent.bytes(), "");
         EXPECT_THAT(boxes, ElementsAre("Check your comport selection"));
         EXPECT_EQ(app->comSetting->port, 0);
         app->comSetting->port = static_cast<int16_t>(command == cmWriteRadio ? 4 : -1);
         EXPECT_TRUE(app->documentBytes() == before) << "a Read does not clear the document then";
     }
-    EXPECT_EQ(radio->received(), "");
 }
 
 // ---- Read
@@ -290,6 +343,8 @@ struct ReadCase {
     int linesDecoded;  // lines of the image that the document holds afterwards: 401 all, 0 none
     bool testTxt, readHex;
 };
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 const char* const corrupted = "Data Corrupted.    ";
 const char* const converting = "Converting Data.   ";
@@ -362,8 +417,11 @@ TEST_F(Transfer, ADeviceThatCannotBeOpenedIsNamedAndNothingIsSent) {
     ::setenv("QVR530_COM1", missing.c_str(), 1);
     for (ushort command : {cmWriteRadio, cmReadRadio}) {
         boxes.clear();
+        SentBytes sent;
         run(command);
+        sent.stop();
         EXPECT_THAT(boxes, ElementsAre("Cannot open the COM port: " + missing + ": No such file or directory."));
+        EXPECT_EQ(sent.bytes(), "");
     }
     EXPECT_FALSE(fs::exists(file("write.hex")));
 
@@ -388,15 +446,15 @@ TEST_F(Transfer, ADeviceThatFailsDuringAWriteStopsItAndTheProgramGoesOn) {
         radio->hangUp();
     });
     const std::string device = radio->slaveName();
-    const auto start = std::chrono::steady_clock::now();
-    run(cmWriteRadio);
-    const double emulated = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * writeRate;
+    SentBytes sent;
+    run(cmWriteRadio, 5);  // slow enough that the hang-up comes long before the image's end
+    sent.stop();
     pull.join();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], reset);
     EXPECT_THAT(boxes[1], HasSubstr("The COM port failed: " + device + ": "));
     EXPECT_THAT(boxes[1], HasSubstr("The transfer was stopped."));
-    EXPECT_LT(emulated, 30.0) << "the rest of the image is not sent into nothing";
+    EXPECT_LT(sent.bytes().size(), writeCommands.size() + imageTextLength) << "the rest is not sent into nothing";
     EXPECT_THAT(progressTexts(), ::testing::Not(::testing::Contains("Radio Programmed.   ")));
 
     // The next transfer, on a radio that works, goes through.
@@ -412,14 +470,10 @@ TEST_F(Transfer, ADeviceThatFailsDuringAWriteStopsItAndTheProgramGoesOn) {
 TEST_F(Transfer, ADeviceThatFailsDuringAReadStopsIt) {
     load(*fullDocument(43));
     radio->setMemory(sim::memoryStart, memoryOf(imageOf(*document())));
-    std::thread pull([&] {
-        radio->waitForLines(5);  // the dump request
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));  // 3 s into the dump
-        radio->hangUp();
-    });
+    radio->setFault(sim::Fault::hangUp, 100);  // a quarter of the dump, then the line is gone
     const std::string device = radio->slaveName();
     run(cmReadRadio);
-    pull.join();
+    EXPECT_TRUE(radio->waitForHangUp());
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], reset);
     EXPECT_THAT(boxes[1], HasSubstr("The COM port failed: " + device + ": "));
