@@ -136,6 +136,7 @@ int TRadioLink::writeRadio() {
     writeCopy("write.hex", textBuffer, static_cast<std::size_t>(length));
 
     // The encoders have run (with their own boxes); the first rule that applies decides.
+    bool failed = false;
     if (systemDefinitionError == 1) {
         messageBox(" System definition Error write to the radio failed", mfError | mfOKButton);
     } else {
@@ -143,7 +144,7 @@ int TRadioLink::writeRadio() {
             if (writeDialogue(textBuffer))
                 messageBox("Write Succcessful", mfInformation | mfOKButton);
             else
-                showLineFailure();
+                failed = true;
         } else if (callWritten != 1) {
             messageBox(" No Call to write to the radio", mfError | mfOKButton);
         } else {
@@ -153,6 +154,7 @@ int TRadioLink::writeRadio() {
         systemDefinitionError = 0;
     }
     endTransfer();
+    if (failed) showLineFailure();  // once the port and the timer are back
     return 1;
 }
 
@@ -207,8 +209,8 @@ int TRadioLink::readRadio() {
     if (!beginTransfer(*this)) return 0;
     const int answered = readDialogue(textBuffer);
     if (lineFailed()) {
-        showLineFailure();
         endTransfer();
+        showLineFailure();
         return 0;
     }
     if (answered)
