@@ -29,6 +29,8 @@ ComAddress comAddress(int port) {
     return port >= 0 && port < 4 ? table[port] : table[0];
 }
 
+const int timerVector = 0x08;  // IRQ 0, whose routine calls the user tick (INT 1Ch)
+
 // Progress texts stand at column 60 of the top row.
 void progress(const char* text) { pc::consoleWriteAt(60, 1, text); }
 
@@ -162,10 +164,11 @@ uint16_t TRadioLink::receiveUntilQuiet() {
     uint16_t last = 0;
     tickTimer.setCountdown(5);
     for (;;) {
-        // Drain as bytes come; between interrupts the processor halts.
+        // Drain at every tick; in between the processor halts. A tick brings about 53 bytes at
+        // 9600 baud, well inside the ring's 246.
         while (tickTimer.countdown > 0) {
             comPort.drain(textPtr);
-            pc::waitForInterrupt();
+            pc::waitForInterrupt(timerVector);
         }
         tickTimer.clearCountdown();
         const uint16_t n = comPort.drain(textPtr);

@@ -38,10 +38,10 @@ using ::testing::HasSubstr;
 namespace {
 
 // The emulated clock's speed-up. A write only paces its bytes. A read ends when the line has been
-// quiet for 5 ticks, and its ring of 246 bytes must be drained at least once every 246 character
-// times: both must stay well above the host's scheduling delays on a loaded machine (about 60 ms
-// here).
-const double writeRate = 20, readRate = 4;
+// quiet for 5 ticks, and drains its ring of 246 bytes at every tick, which brings 53 of them: the
+// quiet window and the room left (190 character times) must stay well above the host's scheduling
+// delays on a loaded machine (about 65 ms here).
+const double writeRate = 20, readRate = 3;
 const char* const reset = "Reset Radio";
 const char* const dataConversion = "Data Conversion Error - Make a read again";
 const std::string writeCommands = "*INI\r\n*BNK\r\n3\r*ERA\r\n3\r*HEX\r\n";
