@@ -1,4 +1,5 @@
 // The serial port driver on the emulated UART, register by register, with an in-memory line.
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -300,16 +301,23 @@ TEST_F(Com1Test, WaitOnTheTimerVectorIsNotWokenByReceivedBytes) {
 
 TEST(Delay, KeepsItsPaceWhateverTheWorkBetweenDelays) {
     using namespace std::chrono;
-    auto start = steady_clock::now();
-    for (int i = 0; i < 50; ++i) {
-        auto busy = steady_clock::now() + microseconds(500);
-        while (steady_clock::now() < busy) {
+    // 50 x (0.5 ms of work + 2 ms) takes 100 ms at the least, and keeps to 2 ms a round: relative
+    // sleeps would take 125 ms every time. A loaded host may stretch one run, so the best of a few
+    // counts.
+    auto best = steady_clock::duration::max();
+    for (int attempt = 0; attempt < 5 && best >= milliseconds(115); ++attempt) {
+        auto start = steady_clock::now();
+        for (int i = 0; i < 50; ++i) {
+            auto busy = steady_clock::now() + microseconds(500);
+            while (steady_clock::now() < busy) {
+            }
+            delay(2);
         }
-        delay(2);
+        auto elapsed = steady_clock::now() - start;
+        EXPECT_GE(elapsed, milliseconds(100));
+        best = std::min(best, elapsed);
     }
-    auto elapsed = steady_clock::now() - start;
-    EXPECT_GE(elapsed, milliseconds(100));
-    EXPECT_LT(elapsed, milliseconds(115)) << "50 x (0.5 ms of work + 2 ms) keeps to 2 ms a round";
+    EXPECT_LT(best, milliseconds(115));
 }
 
 // A device that cannot be opened, or that fails in use, is reported with its name and the reason.

@@ -125,7 +125,11 @@ TEST_F(PortOnSimulator, ADeviceThatVanishesIsReported) {
     while (!comPort.deviceError() && std::chrono::steady_clock::now() < end)
         pc::waitForInterrupt();
     ASSERT_NE(comPort.deviceError(), nullptr);
-    EXPECT_EQ(std::string(comPort.deviceError()), radio.slaveName() + ": the device hung up");
+    // The pseudo-terminal reports its other side gone as a hang-up or, a moment earlier, as EIO.
+    const std::string error = comPort.deviceError();
+    EXPECT_TRUE(error == radio.slaveName() + ": the device hung up" ||
+                error == radio.slaveName() + ": Input/output error")
+        << error;
     send("*RST\r\n");  // sending on a failed line neither blocks nor crashes
 }
 
