@@ -101,18 +101,21 @@ void TMyApp::getEvent(TEvent& event) {
     if (event.what == evMouseDown && event.mouse.buttons != mbLeftButton) event.what = evNothing;
     if (event.what == evCommand && event.message.command == cmHelp && !helpInUse) {
         helpInUse = 1;
-        if (showHelp()) clearEvent(event);
+        showHelp();
+        // Done with, also when the help file did not open: an open menu would otherwise hand the command
+        // back to the loop and the same box would come a second time.
+        clearEvent(event);
         helpInUse = 0;
     }
 }
 
-int TMyApp::showHelp() {
+void TMyApp::showHelp() {
     fpstream* stream = openHelpFile();
     auto* file = new THelpFile(*stream);  // owns the stream from here on
     if (!file->ok()) {
         delete file;
         messageBox("Could not open help file", mfError | mfOKButton);
-        return 0;
+        return;
     }
     ushort context = getHelpCtx();
     auto* window = new THelpWindow(file, context);
@@ -125,7 +128,6 @@ int TMyApp::showHelp() {
         std::snprintf(text, sizeof text, "Help Context = %u", static_cast<unsigned>(context));
         messageBox(text, mfError | mfOKButton);
     }
-    return 1;
 }
 
 void TMyApp::handleEvent(TEvent& event) {

@@ -48,9 +48,9 @@ public:
     // dialog are finished. At most one per handler run.
     void postCommand(ushort command);
 
-    // Shows the help topic of the focused view (the cmHelp part of getEvent). Returns 1 when the event is
-    // done with (help shown, or refused with its message), 0 when the help file could not be opened.
-    int showHelp();
+    // Shows the help topic of the focused view (the cmHelp part of getEvent), or the message that says why
+    // it cannot.
+    void showHelp();
 
     // Runs a file dialog with the wildcard "*.FPD", the input "~N~ame" and history list 100 on the desktop.
     // Returns 1 with the chosen full DOS path in path (80 bytes), 0 when it was cancelled.

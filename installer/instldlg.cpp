@@ -1,5 +1,7 @@
 #include "installer/instldlg.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cstring>
 #include <vector>
@@ -44,6 +46,15 @@ std::vector<std::string> splitPath(const std::string& path) {
             parts.back() += c;
     }
     return parts;
+}
+
+// The copy takes the source's permissions, so that the installed program can be started. This is done
+// as far as the destination allows: a file system that keeps no permissions (a FAT stick, some network
+// shares) refuses the change, and the copy, whose bytes are all in place, still counts as installed.
+void copyPermissions(const std::string& source, const std::string& dest) {
+    auto from = dos::toHostPath(source), to = dos::toHostPath(dest);
+    struct stat st;
+    if (from && to && ::stat(from->c_str(), &st) == 0) (void)::chmod(to->c_str(), st.st_mode & 0777);
 }
 
 // A folder and a file name joined with exactly one backslash (a drive's root ends with one already).
@@ -205,6 +216,7 @@ InstlDlg::CopyResult InstlDlg::copyFile(const char* name, bool ask) {
         report(msgNoCopy);
         return copyFailed;
     }
+    copyPermissions(source, dest);
     return copyDone;
 }
 

@@ -146,6 +146,13 @@ void HostSerialWire::setModemLines(bool dtr, bool rts) {
 }
 
 void HostSerialWire::lost(int code, const char* reason) {
+    // A terminal whose other end has gone answers with EIO while the hang-up is under way and with end of
+    // file once it is complete: the same event, so the same report.
+    if (code == EIO && !reason) {
+        pollfd p{fd_, POLLIN, 0};
+        if (poll(&p, 1, 0) > 0 && (p.revents & POLLHUP))
+            code = 0;
+    }
     usable_ = false;
     head_ = tail_ = 0;
     fail(code, name_, reason ? reason : code ? std::strerror(code) : "the device hung up");

@@ -107,12 +107,15 @@ public:
         utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
         inFile = isatty(STDIN_FILENO) ? stdin : std::fopen("/dev/tty", "r");
         outFile = isatty(STDOUT_FILENO) ? stdout : std::fopen("/dev/tty", "w");
+        // The terminal's own modes, taken before newterm: it already turns echo and line mapping off.
+        if (inFile) {
+            ttyFd = fileno(inFile);
+            haveSavedTermios = tcgetattr(ttyFd, &savedTermios) == 0;
+        }
         if (!inFile || !outFile || !(screen = newterm(nullptr, outFile, inFile))) {
             std::fprintf(stderr, "This program needs a terminal (TERM=%s).\n", std::getenv("TERM") ? std::getenv("TERM") : "");
             std::exit(1);
         }
-        ttyFd = fileno(inFile);
-        haveSavedTermios = tcgetattr(ttyFd, &savedTermios) == 0;
         raw();
         noecho();
         nonl();

@@ -261,13 +261,18 @@ Boolean TFileDialog::valid(ushort command) {
         return False;
     }
     std::string path = resolve(typed);
-    if (path.empty()) {
-        messageBox("Invalid drive or directory", mfError | mfOKButton);
-        return False;
-    }
-    if (dos::isDirectory(path.c_str())) {
+    if (!path.empty() && dos::isDirectory(path.c_str())) {
         readDirectory(path);
         setInputText(fileLine, wildCard);
+        return False;
+    }
+    // A name without an extension takes the wildcard's when that one is no pattern ("car" is "car.FPD").
+    std::size_t dot = wildCard.find_last_of('.');
+    if (!path.empty() && last.find('.') == std::string::npos && dot != std::string::npos &&
+        dot + 1 < wildCard.size() && !hasWildcard(wildCard.substr(dot)))
+        path = resolve(typed + wildCard.substr(dot));
+    if (path.empty()) {
+        messageBox("Invalid drive or directory", mfError | mfOKButton);
         return False;
     }
     std::size_t cut = path.find_last_of('\\');

@@ -36,7 +36,8 @@ public:
 
 // Wildcard (matched without regard to case), title, a label for the name input, OK or Open button, history
 // list `histId`. Shows the current folder, the files that match and the folders (with the parent ".."); Enter
-// or a double click on a folder enters it; a typed name or path is taken relative to the current folder.
+// or a double click on a folder enters it; a typed name or path is taken relative to the current folder, and a
+// name without an extension takes the wildcard's when that is no pattern ("*.FPD").
 // Ends with cmFileOpen (OK / Open) or cmCancel.
 class TFileDialog : public TDialog {
 public:

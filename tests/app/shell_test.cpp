@@ -212,8 +212,11 @@ TEST_F(Shell, HelpWithoutAHelpFileSaysSo) {
         THeadless screen;
         TMyApp app;
         screen.key(kbF1);
+        screen.alt('f');  // in a menu too, and one box for one press
+        screen.key(kbF1);
+        screen.key(kbEsc);
         runApp(app, screen);
-        EXPECT_EQ(boxes, (std::vector<Box>{{"Could not open help file", 0x0401}}));
+        EXPECT_EQ(boxes, (std::vector<Box>(2, {"Could not open help file", 0x0401})));
         EXPECT_EQ(TMyApp::helpInUse, 0);
         fs::remove(root / "QVR530.HLP");
     }
@@ -247,6 +250,20 @@ TEST_F(Shell, HelpShowsTheFocusedTopicOnceAndEscClosesIt) {
     screen.key(kbEnter);
     screen.then([&] { EXPECT_TRUE(screen.contains("Using QVR530")); });
     screen.key(kbEsc);
+    // Inside a dialog: the topic of the control that has the focus (Setup opens on Cancel), and the dialog
+    // goes on afterwards.
+    screen.alt('f');
+    screen.key('c');
+    screen.key(kbF1);
+    screen.then([&] { EXPECT_TRUE(screen.contains("Closes the dialog without storing")) << screen.text(); });
+    screen.key(kbEsc);
+    screen.key(kbShiftTab);  // OK
+    screen.key(kbF1);
+    screen.then([&] { EXPECT_TRUE(screen.contains("Checks the entries and stores them")) << screen.text(); });
+    screen.key(kbEsc);
+    screen.then([&] { EXPECT_TRUE(screen.contains("COM Port")); });
+    screen.key(kbEsc);
+    screen.then([&] { EXPECT_FALSE(screen.contains("COM Port")); });
     runApp(app, screen);
     EXPECT_TRUE(boxes.empty()) << boxes[0].text;
 }

@@ -239,6 +239,19 @@ TEST_F(TrunkCall, DeleteAsksAndShowsTheNextCallThenEnds) {
     EXPECT_TRUE(isFreeCall(calls[1]));
 }
 
+// Delete finding no call of the system at all (its records changed under the editor) ends the editor
+// without deleting any record.
+TEST_F(TrunkCall, DeleteWithNoCallOfTheSystemLeftEnds) {
+    addCalls(0, 1, 0);
+    TTrunkCallDialog* d = open(0);
+    screen.then([&] { calls[0].sysPos = 4; });
+    screen.alt('d');
+    EXPECT_EQ(runOnce(d), cmDeleteCall);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Are you sure you want to delete", "No Call to  Delete"}));
+    EXPECT_EQ(int(calls[0].sysPos), 4);
+    EXPECT_EQ(calls[0].trunk.name[0], 'A');
+}
+
 TEST_F(TrunkCall, DamagedRecordsAreShownAndStoredInsideTheirFields) {
     addCalls(0, 1, 0);
     std::memset(&calls[0].trunk, 0x58, sizeof calls[0].trunk);  // "XXXX..." without a NUL, huge numbers

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -36,6 +38,16 @@ protected:
     std::string program;
 };
 
+// The process has ended: it is gone, or a zombie nobody has reaped yet (once tmux has gone, the program's
+// new parent may be slow to reap it, or never do so).
+bool ended(pid_t pid) {
+    if (::kill(pid, 0) != 0) return true;
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t at = stat.rfind(')');
+    return at == std::string::npos || stat.compare(at, 3, ") Z") == 0;
+}
+
 }  // namespace
 
 TEST_F(ShellE2E, FirstRunDrawsMenusQuitsWithAltXAndTheSecondRunShowsItsState) {
@@ -61,8 +73,10 @@ TEST_F(ShellE2E, FirstRunDrawsMenusQuitsWithAltXAndTheSecondRunShowsItsState) {
         ASSERT_TRUE(s.waitFor("Save File As")) << s.screen();
         s.text(docsDos + "\\CAR.FPD");
         s.keys("Enter");
-        ASSERT_TRUE(s.waitFor("Alt-X Quit")) << s.screen();
-        ASSERT_TRUE(fs::exists(docs / "CAR.FPD")) << s.screen();
+        // The status line stays on screen under the dialog: wait for the dialog to go and the file to come.
+        ASSERT_TRUE(Session::waitUntil([&] {
+            return fs::exists(docs / "CAR.FPD") && s.screen().find("Save File As") == std::string::npos;
+        })) << s.screen();
 
         s.keys("M-x");
         ASSERT_TRUE(s.waitForExit()) << s.screen();
@@ -80,6 +94,8 @@ TEST_F(ShellE2E, FirstRunDrawsMenusQuitsWithAltXAndTheSecondRunShowsItsState) {
         ASSERT_TRUE(s.waitFor("CAR.FPD")) << s.screen();
         EXPECT_NE(s.screen().find(docsDos.substr(0, 20)), std::string::npos) << s.screen();
         s.keys("Escape");
+        ASSERT_TRUE(Session::waitUntil([&] { return s.screen().find("Open a File") == std::string::npos; }))
+            << s.screen();
         s.keys("M-x");
         ASSERT_TRUE(s.waitForExit()) << s.screen();
     }
@@ -97,10 +113,28 @@ TEST_F(ShellE2E, TerminationSignalsSaveTheDocumentLikeAnExit) {
             ::kill(pid, SIGTERM);
         else
             s.closeWindow();
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (::kill(pid, 0) == 0 && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        EXPECT_NE(::kill(pid, 0), 0) << how << ": the program did not end";
+        EXPECT_TRUE(Session::waitUntil([&] { return ended(pid); })) << how << ": the program did not end";
         EXPECT_EQ(fs::file_size(start / "CONFIG.FPD"), 49332u) << how;
     }
+}
+
+TEST_F(ShellE2E, ConfigThatCannotBeWrittenAtExitIsOneLineOnTheErrorStream) {
+    fs::create_directory(start / "CONFIG.FPD");  // nothing can take its place
+    const fs::path errors = root / "stderr.txt";
+    {
+        Session s(start, program, errors.string());
+        ASSERT_TRUE(s.waitFor("Alt-X Quit")) << s.screen();
+        EXPECT_EQ(s.screen().find("Could not save"), std::string::npos) << s.screen();  // no box for it
+        s.keys("M-x");
+        ASSERT_TRUE(s.waitForExit()) << s.screen();
+    }
+    std::string startDos = "C:" + start.string();
+    for (char& c : startDos)
+        if (c == '/') c = '\\';
+    std::FILE* f = std::fopen(errors.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::string text;
+    for (int c; (c = std::fgetc(f)) != EOF;) text += char(c);
+    std::fclose(f);
+    EXPECT_EQ(text, "QVR530: Could not save " + startDos + "\\CONFIG.FPD: Is a directory\n");
 }

@@ -1,5 +1,5 @@
-// A tmux server of the test's own (its own socket) running one program in an 80 by 25 terminal, driven as a
-// user at a terminal would: keys, text, the screen read back.
+// A tmux server of the test's own (its own socket in a fresh folder) running one program in an 80 by 25
+// terminal, driven as a user at a terminal would: keys, text, the screen read back.
 #pragma once
 
 #include <unistd.h>
@@ -33,13 +33,29 @@ std::string capture(const std::string& cmd) {
 // One tmux server of the test's own, with the program as the only window.
 class Session {
 public:
-    Session(const std::filesystem::path& dir, const std::string& program) {
-        tmux = "tmux -L qvr_e2e_" + std::to_string(::getpid()) + " -f /dev/null ";
+    // How long a wait lasts before it counts as failed: generous, for loaded and sanitized builds.
+    static constexpr std::chrono::seconds patience{60};
+
+    // With errorFile, the program's standard error stream goes into that file.
+    Session(const std::filesystem::path& dir, const std::string& program, const std::string& errorFile = "") {
+        // A socket nobody else can share: not another test, nor a server left over from an earlier run.
+        char tmpl[] = "/tmp/qvrtmuxXXXXXX";
+        if (::mkdtemp(tmpl)) socketDir = tmpl;
+        ::unsetenv("TMUX");
+        tmux = "tmux -S " + shellQuote((socketDir / "s").string()) + " -f /dev/null ";
         std::string cmd = "cd " + shellQuote(dir.string()) + " && exec env LANG=C.UTF-8 TERM=xterm " +
-                          shellQuote(program);
+                          shellQuote(program) + (errorFile.empty() ? "" : " 2>" + shellQuote(errorFile));
         std::system((tmux + "new-session -d -x 80 -y 25 " + shellQuote(cmd)).c_str());
     }
-    ~Session() { std::system((tmux + "kill-server 2>/dev/null").c_str()); }
+    ~Session() {
+        std::system((tmux + "kill-server 2>/dev/null").c_str());
+        if (!socketDir.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(socketDir, ec);
+        }
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     std::string screen() const { return capture(tmux + "capture-pane -p 2>/dev/null"); }
     bool running() const { return std::system((tmux + "has-session 2>/dev/null").c_str()) == 0; }
@@ -48,17 +64,17 @@ public:
     void keys(const std::string& k) const { std::system((tmux + "send-keys " + k).c_str()); }
     void text(const std::string& t) const { std::system((tmux + "send-keys -l " + shellQuote(t)).c_str()); }
 
-    // Waits until the screen shows `what` (true) or 10 s have passed (false).
-    bool waitFor(const std::string& what) const {
-        return waitUntil([&] { return screen().find(what) != std::string::npos; });
+    // Waits until the screen shows `what` (true) or no longer does (gone; true); false after `patience`.
+    bool waitFor(const std::string& what, bool gone = false) const {
+        return waitUntil([&] { return (screen().find(what) != std::string::npos) != gone; });
     }
     bool waitForExit() const {
         return waitUntil([&] { return !running(); });
     }
-    // Waits until done() holds (true) or 10 s have passed (false).
+    // Waits until done() holds (true) or `patience` has passed (false).
     template <class F>
     static bool waitUntil(F done) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        auto end = std::chrono::steady_clock::now() + patience;
         while (std::chrono::steady_clock::now() < end) {
             if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -67,6 +83,7 @@ public:
     }
 
 private:
+    std::filesystem::path socketDir;
     std::string tmux;
 };
 

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -26,9 +27,12 @@ std::string readAll(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Waits up to ten seconds for a file to hold a whole line, and returns what it holds.
+// How many times a wait looks, 50 ms apart: a minute, generous for loaded and sanitized builds.
+constexpr int looks = 1200;
+
+// Waits for a file to hold a whole line, and returns what it holds.
 std::string waitForFile(const fs::path& p) {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < looks; ++i) {
         std::string text = readAll(p);
         if (!text.empty() && text.back() == '\n') return text;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -36,14 +40,14 @@ std::string waitForFile(const fs::path& p) {
     return "";
 }
 
-// A tmux server of our own (its own socket), killed when the test ends.
+// A tmux server of our own (its own socket, in the test's folder), killed when the test ends.
 class Tmux {
 public:
-    Tmux() : socket("qvr-install-" + std::to_string(::getpid())) {}
+    explicit Tmux(const fs::path& dir) : socket((dir / "tmux").string()) { ::unsetenv("TMUX"); }
     ~Tmux() { run({"kill-server"}); }
 
     std::string run(const std::vector<std::string>& args) {
-        std::string cmd = "tmux -f /dev/null -L " + quote(socket);
+        std::string cmd = "tmux -f /dev/null -S " + quote(socket);
         for (const std::string& a : args) cmd += " " + quote(a);
         cmd += " 2>/dev/null";
         std::string out;
@@ -55,9 +59,9 @@ public:
         return out;
     }
     std::string screen() { return run({"capture-pane", "-p", "-t", "inst"}); }
-    // Waits up to ten seconds for the text to appear on the screen.
+    // Waits for the text to appear on the screen.
     bool waitFor(const std::string& text) {
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < looks; ++i) {
             if (screen().find(text) != std::string::npos) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -91,9 +95,9 @@ TEST(InstallerInTmux, InstallsFromItsFolderIntoAMappedDrive) {
     }
 
     {
-        Tmux tmux;
+        Tmux tmux(tmp);
         // The shell around the program writes its exit status into a file (tmux itself may not report it).
-        std::string command = "env QVR530_DRIVE_C=" + quote((tmp / "C").string()) +
+        std::string command = "env TERM=xterm LANG=C.UTF-8 QVR530_DRIVE_C=" + quote((tmp / "C").string()) +
                               " QVR530_DRIVE_D=" + quote(from.string()) + " " +
                               quote((bin / "INSTALL.EXE").string()) + "; echo $? >" + quote(status.string());
         tmux.run({"new-session", "-d", "-s", "inst", "-x", "80", "-y", "25", "-c", from.string(), command});

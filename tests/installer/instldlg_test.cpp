@@ -137,6 +137,7 @@ protected:
         fs::create_directories(source);
         writeAll(source / "QVR530.EXE", exeBytes);
         writeAll(source / "QVR530.HLP", hlpBytes);
+        fs::permissions(source / "QVR530.EXE", fs::perms::owner_exec | fs::perms::group_exec, fs::perm_options::add);
         startIn({{'C', root}}, source);
         setMessageBoxHook([this](const char* text, ushort options) {
             boxes.push_back({text, options});
@@ -167,8 +168,13 @@ protected:
             screen.key(kbEnter);
         });
     }
+    // Byte for byte, with the source's permissions (the program stays executable).
     bool installedIn(const fs::path& dir) {
-        return readAll(dir / "QVR530.EXE") == exeBytes && readAll(dir / "QVR530.HLP") == hlpBytes;
+        auto sameMode = [&](const char* name) {
+            return fs::status(dir / name).permissions() == fs::status(source / name).permissions();
+        };
+        return readAll(dir / "QVR530.EXE") == exeBytes && readAll(dir / "QVR530.HLP") == hlpBytes &&
+               sameMode("QVR530.EXE") && sameMode("QVR530.HLP");
     }
 };
 
@@ -322,6 +328,7 @@ TEST_F(InstallerTest, AMissingSourceFileFailsTheInstallation) {
         fs::remove_all(root / "QVR530");
         writeAll(source / "QVR530.EXE", exeBytes);
         writeAll(source / "QVR530.HLP", hlpBytes);
+        fs::permissions(source / "QVR530.EXE", fs::perms::owner_exec | fs::perms::group_exec, fs::perm_options::add);
         fs::remove(source / missing);
         install("C:\\QVR530", failedStatus);
         EXPECT_EQ(boxes, failed("Cannot find source file."));

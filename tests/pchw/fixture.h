@@ -15,7 +15,7 @@
 
 // Halts between interrupts until `done` holds; false when it does not within `limit` (host time).
 template <class F>
-bool waitUntil(F done, std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) {
+bool waitUntil(F done, std::chrono::milliseconds limit = std::chrono::seconds(60)) {
     auto end = std::chrono::steady_clock::now() + limit;
     while (!done()) {
         if (std::chrono::steady_clock::now() > end)

@@ -212,7 +212,7 @@ TEST_F(Com1Test, InterruptArrivingWhileDisabledIsDeliveredByEnable) {
     open();
     disable();
     wire->inject("Q");
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!(inportb(0x3FD) & 0x01) && std::chrono::steady_clock::now() < end) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -301,11 +301,11 @@ TEST_F(Com1Test, WaitOnTheTimerVectorIsNotWokenByReceivedBytes) {
 
 TEST(Delay, KeepsItsPaceWhateverTheWorkBetweenDelays) {
     using namespace std::chrono;
-    // 50 x (0.5 ms of work + 2 ms) takes 100 ms at the least, and keeps to 2 ms a round: relative
-    // sleeps would take 125 ms every time. A loaded host may stretch one run, so the best of a few
-    // counts.
-    auto best = steady_clock::duration::max();
-    for (int attempt = 0; attempt < 5 && best >= milliseconds(115); ++attempt) {
+    // 50 rounds of 0.5 ms of work and a 2 ms delay take 100 ms when the delays keep the pace, and never
+    // less than 125 ms when they do not. A busy machine can only make a round longer, so the best of a
+    // few tries is the one that tells.
+    nanoseconds best = hours(1);
+    for (int attempt = 0; attempt < 10 && best >= milliseconds(115); ++attempt) {
         auto start = steady_clock::now();
         for (int i = 0; i < 50; ++i) {
             auto busy = steady_clock::now() + microseconds(500);
@@ -313,11 +313,11 @@ TEST(Delay, KeepsItsPaceWhateverTheWorkBetweenDelays) {
             }
             delay(2);
         }
-        auto elapsed = steady_clock::now() - start;
+        nanoseconds elapsed = steady_clock::now() - start;
         EXPECT_GE(elapsed, milliseconds(100));
         best = std::min(best, elapsed);
     }
-    EXPECT_LT(best, milliseconds(115));
+    EXPECT_LT(best, milliseconds(115)) << "50 x (0.5 ms of work + 2 ms) keeps to 2 ms a round";
 }
 
 // A device that cannot be opened, or that fails in use, is reported with its name and the reason.

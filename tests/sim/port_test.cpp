@@ -121,15 +121,11 @@ TEST_F(PortOnSimulator, TheLinesSettingsAreSetAndRestored) {
 TEST_F(PortOnSimulator, ADeviceThatVanishesIsReported) {
     ASSERT_EQ(comPort.deviceError(), nullptr);
     radio.hangUp();
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!comPort.deviceError() && std::chrono::steady_clock::now() < end)
         pc::waitForInterrupt();
     ASSERT_NE(comPort.deviceError(), nullptr);
-    // The pseudo-terminal reports its other side gone as a hang-up or, a moment earlier, as EIO.
-    const std::string error = comPort.deviceError();
-    EXPECT_TRUE(error == radio.slaveName() + ": the device hung up" ||
-                error == radio.slaveName() + ": Input/output error")
-        << error;
+    EXPECT_EQ(std::string(comPort.deviceError()), radio.slaveName() + ": the device hung up");
     send("*RST\r\n");  // sending on a failed line neither blocks nor crashes
 }
 

@@ -89,6 +89,8 @@ TEST_F(FileDialogTest, TypedNamesAreTakenRelativeToTheFolderShown) {
         {"..\\top.fpd", "D:\\TOP.FPD"},
         {"\\WORK\\BUS.FPD", "D:\\WORK\\BUS.Fpd"},
         {"D:new.fpd", "D:\\WORK\\new.fpd"},
+        {"car", "D:\\WORK\\car.fpd"},            // the wildcard's extension is added
+        {"sub\\new", "D:\\WORK\\Sub\\new.FPD"},
     };
     for (const Case& c : cases) {
         THeadless screen;

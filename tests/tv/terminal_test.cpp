@@ -73,6 +73,9 @@ TEST(TerminalDemo, Run) {
     markFile(markPath + ".exit", "exit");
 }
 
+// How many times a wait looks, 50 ms apart: a minute, generous for loaded and sanitized builds.
+constexpr int looks = 1200;
+
 struct Tmux {
     std::string socket = "qvrtv" + std::to_string(getpid());
     std::string run(const std::string& args) {
@@ -88,9 +91,9 @@ struct Tmux {
     }
     std::string screen() { return run("capture-pane -p -t demo"); }
     std::string format(const char* f) { return run(std::string("display-message -p -t demo '") + f + "'"); }
-    // Waits up to 5 s for the screen to show text (or, with gone set, to no longer show it).
+    // Waits for the screen to show text (or, with gone set, to no longer show it).
     bool waitFor(const std::string& text, bool gone = false) {
-        for (int i = 0; i < 100; i++) {
+        for (int i = 0; i < looks; i++) {
             if ((screen().find(text) != std::string::npos) != gone) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -103,7 +106,7 @@ struct Tmux {
 std::string selfPath() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
 
 bool waitForFile(const std::string& path) {
-    for (int i = 0; i < 100; i++) {
+    for (int i = 0; i < looks; i++) {
         if (std::filesystem::exists(path)) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -122,18 +125,26 @@ struct Terminal : ::testing::Test {
     void start(const char* locale) {
         // A fresh server for each start: one just told to end may still hold its socket.
         tmux.socket = "qvrtv" + std::to_string(getpid()) + "-" + std::to_string(++starts);
-        tmux.run("new-session -d -s demo -x 80 -y 25 \"env TERM=tmux-256color LANG=" + std::string(locale) +
-                 " LC_ALL=" + locale + " QVR_TV_DEMO=" + mark + " " + selfPath() +
-                 " --gtest_filter=TerminalDemo.Run >/dev/null; echo DEMO ENDED; sleep 60\"");
+        // The terminal's modes are written down before and after the demo (stty -g).
+        tmux.run("new-session -d -s demo -x 80 -y 25 \"stty -g >" + mark + ".tty0; env TERM=tmux-256color LANG=" +
+                 std::string(locale) + " LC_ALL=" + locale + " QVR_TV_DEMO=" + mark + " " + selfPath() +
+                 " --gtest_filter=TerminalDemo.Run >/dev/null; stty -g >" + mark +
+                 ".tty1; echo DEMO ENDED; sleep 60\"");
         ASSERT_TRUE(tmux.waitFor("Alt-X Quit")) << tmux.screen();
         std::ifstream(mark + ".pid") >> pid;
         ASSERT_GT(pid, 0);
     }
     void signal(int sig) { kill(pid, sig); }
-    // The terminal was given back: normal screen, no mouse reporting, cursor shown.
+    // The terminal was given back: normal screen, no mouse reporting, cursor shown, the modes it had before
+    // (echo, line editing, CR and LF mapping).
     void expectRestored() {
         ASSERT_TRUE(tmux.waitFor("DEMO ENDED")) << tmux.screen();
         EXPECT_EQ(tmux.format("#{alternate_on} #{mouse_any_flag} #{mouse_sgr_flag} #{cursor_flag}"), "0 0 0 1\n");
+        std::string before, after;
+        std::ifstream(mark + ".tty0") >> before;
+        std::ifstream(mark + ".tty1") >> after;
+        EXPECT_FALSE(before.empty());
+        EXPECT_EQ(after, before);
     }
     std::string line(int y) {
         std::string s = tmux.screen();
@@ -204,7 +215,9 @@ TEST_F(Terminal, AsciiWithoutUtf8) {
     EXPECT_EQ(s.find("\u2591"), std::string::npos);
     tmux.keys("F3");
     ASSERT_TRUE(tmux.waitFor("+-")) << tmux.screen();
-    tmux.keys("Escape M-x");
+    tmux.keys("Escape");
+    ASSERT_TRUE(tmux.waitFor("+-", true)) << tmux.screen();
+    tmux.keys("M-x");
     expectRestored();
 }
 
