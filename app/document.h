@@ -81,8 +81,10 @@ public:
     // when fileName holds no ".FPD" or no backslash before the name.
     std::string documentFolder() const;
 
-private:
+protected:
     void clearRecords();  // systems, slots, calls and features; not the COM setting
+
+private:
     int insertSystem(int16_t type);
     int deleteSystem(int16_t type);
     int currentType() const;

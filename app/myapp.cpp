@@ -5,6 +5,8 @@
 #include <string>
 
 #include "dialogs/commands.h"
+#include "pc/console.h"
+#include "tv/backend.h"
 #include "tv/help.h"
 #include "tv/msgbox.h"
 #include "tv/stddlg.h"
@@ -41,6 +43,9 @@ fpstream* openHelpFile() {
 }  // namespace
 
 TMyApp::TMyApp() : TProgInit(&TMyApp::initStatusLine, &TMyApp::initMenuBar, &TProgram::initDeskTop) {
+    // The radio transfers' progress texts reach the screen at once (the event loop does not turn then).
+    // Positions count from 1 there and from 0 on the screen.
+    pc::setConsoleSink([](int col, int row, const char* text) { writeScreenText(col - 1, row - 1, text); });
     openSession();
     currentSystem = 0;
     *insertAfter = 0;
@@ -48,6 +53,7 @@ TMyApp::TMyApp() : TProgInit(&TMyApp::initStatusLine, &TMyApp::initMenuBar, &TPr
 }
 
 TMyApp::~TMyApp() {
+    pc::setConsoleSink({});
     exitError = saveDocument(1) ? std::string() : exitSaveError;
 }
 

@@ -3,8 +3,8 @@
 #include "app/document.h"
 
 #include "pc/dosfs.h"
+#include "tv/msgbox.h"
 
-#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -213,13 +213,17 @@ std::string TDocument::reportText() const {
     return r.out;
 }
 
+// Failures are shown in a box: text sent to the error stream would vanish under the full-screen display.
 void TDocument::printReport(const char* path) {
     dos::File f(path ? path : "", dos::openWrite | dos::openText);
     if (!f.isOpen()) {
-        std::fputs("Cannot open output print file.", stderr);
+        messageBox("Cannot open output print file.", mfError | mfOKButton);
         return;
     }
-    // Write errors after a successful open are not reported.
     f.write(reportText());
     f.close();
+    if (!f.ok()) {
+        std::string text = "Could not print to " + dos::fullPath(path).value_or(path) + ": " + f.error();
+        messageBox(text.c_str(), mfError | mfOKButton);
+    }
 }

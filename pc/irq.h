@@ -27,4 +27,9 @@ namespace pc {
 // too) it waits for ever, as the processor would.
 void waitForInterrupt();
 
+// Halt until the routine of one vector has run (8: the timer, IRQ 0), the same way: returns once it
+// has run since this thread's previous wait on that vector returned. Other interrupts are taken
+// meanwhile without waking the thread, so a loop that needs only the tick costs a wake-up per tick.
+void waitForInterrupt(int vector);
+
 }  // namespace pc

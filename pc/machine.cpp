@@ -39,6 +39,8 @@ const std::chrono::nanoseconds tickPeriod(54925493);
 thread_local bool holdsCpu = false;     // this thread has interrupts disabled
 thread_local bool inInterrupt = false;  // this thread is running interrupt handlers
 thread_local std::uint64_t interruptsSeen = 0;
+thread_local std::array<std::uint64_t, 256> vectorRunsSeen{};
+thread_local bool onMachineThread = false;  // the machine's thread looks at its devices after each pass
 
 // The BIOS routines behind the vectors at start.
 void biosIret() {}
@@ -63,6 +65,7 @@ public:
     void disable();
     void enable();
     void waitForInterrupt();
+    void waitForInterrupt(int vector);
     void wake();
     void attachWire(int com, std::shared_ptr<SerialWire> wire);
     DeviceFailure failure(std::uint16_t base);
@@ -90,6 +93,9 @@ private:
     std::mutex haltMutex_;
     std::condition_variable interrupted_;
     std::uint64_t delivered_ = 0;
+    std::condition_variable vectorRan_;              // for the threads waiting on one vector
+    std::array<std::uint64_t, 256> vectorRuns_{};    // deliveries per vector
+    std::array<int, 256> vectorWaiters_{};
 
     std::mutex traceMutex_;
     PortTrace trace_;
@@ -147,7 +153,7 @@ std::uint8_t Machine::read(std::uint16_t port) {
         } else if (int i = uartAt(port); i >= 0) {
             value = uarts_[i].read(port - uartBase[i]);
             updateLine(i);
-            if (port == uartBase[i])
+            if (port == uartBase[i] && !onMachineThread)
                 wake();  // the receive buffer may have room for the next character now
         }
         pending = pic_.pending();
@@ -214,11 +220,16 @@ void Machine::deliverPending() {
             break;
         if (InterruptHandler h = vector(n))
             h();
+        bool waitedFor;
         {
             std::lock_guard lock(haltMutex_);
             ++delivered_;
+            ++vectorRuns_[n & 0xFF];
+            waitedFor = vectorWaiters_[n & 0xFF] > 0;
         }
         interrupted_.notify_all();
+        if (waitedFor)
+            vectorRan_.notify_all();
     }
     inInterrupt = outer;
 }
@@ -254,6 +265,17 @@ void Machine::waitForInterrupt() {
     interruptsSeen = delivered_;
 }
 
+void Machine::waitForInterrupt(int n) {
+    if (holdsCpu || inInterrupt)
+        return;
+    n &= 0xFF;
+    std::unique_lock lock(haltMutex_);
+    ++vectorWaiters_[n];
+    vectorRan_.wait(lock, [&] { return vectorRuns_[n] != vectorRunsSeen[n]; });
+    --vectorWaiters_[n];
+    vectorRunsSeen[n] = vectorRuns_[n];
+}
+
 void Machine::attachWire(int com, std::shared_ptr<SerialWire> wire) {
     if (com < 1 || com > 4)
         return;
@@ -271,6 +293,7 @@ DeviceFailure Machine::failure(std::uint16_t base) {
 }
 
 void Machine::run() {
+    onMachineThread = true;
     auto nextTick = Clock::now() + hostSpan(tickPeriod);
     std::array<pollfd, 5> fds;
     while (!stopping_) {
@@ -337,6 +360,7 @@ void wakeMachine() { Machine::get().wake(); }
 
 void setPortTrace(PortTrace trace) { Machine::get().setTrace(std::move(trace)); }
 void waitForInterrupt() { Machine::get().waitForInterrupt(); }
+void waitForInterrupt(int vector) { Machine::get().waitForInterrupt(vector); }
 void attachWire(int com, std::shared_ptr<SerialWire> wire) { Machine::get().attachWire(com, std::move(wire)); }
 DeviceFailure serialDeviceFailure(std::uint16_t base) { return Machine::get().failure(base); }
 

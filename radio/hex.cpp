@@ -98,7 +98,7 @@ int readBlock(uint8_t* dest, uint16_t from, uint16_t to, std::istream& in) {
         const long n = readLine(in, line);
         if (n < 0) return 1;
         if (n < headerLength + dataDigits || n > maxReceivedLine || !sameHeader(line, expected)) {
-            messageBox("Data Conversion Error - Make a read again", mfError | mfOKButton);
+            messageBox(dataConversionErrorText, mfError | mfOKButton);
             return 1;
         }
         for (int i = 0; i < hexLineBytes; ++i)

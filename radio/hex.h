@@ -10,6 +10,9 @@ constexpr int hexLineLength = 45;       // a written line: ":10" AAAA "00" 32 di
 constexpr int receivedLineLength = 44;  // a received line once its CR is gone
 constexpr int maxReceivedLine = 131;    // longer received lines are refused
 
+// The box of a read that did not get the whole image.
+inline constexpr const char* dataConversionErrorText = "Data Conversion Error - Make a read again";
+
 // Converts up to `len` characters of text + offset (stopping at a NUL) as a base-16 number; the
 // first character that is not a hexadecimal digit ends it (a leading one gives 0).
 int parseHexByte(const char* text, int offset, int len);

@@ -1,4 +1,5 @@
 #include "app/document.h"
+#include "tests/app/box_recorder.h"
 #include "tests/pc/temp_drive.h"
 
 #include <gtest/gtest.h>
@@ -170,13 +171,28 @@ TEST(Report, FileIsWrittenInTextModeOverAnyEarlierFile) {
     EXPECT_EQ(drive.get("REPORT.TXT"), expected);
 }
 
-TEST(Report, FileThatCannotBeCreatedGivesTheErrorTextOnly) {
+TEST(Report, FileThatCannotBeCreatedIsShownInABox) {
     TempDrive drive;
+    BoxRecorder boxes;
     TDocument d;
-    testing::internal::CaptureStderr();
     d.printReport("\\NO\\REPORT.TXT");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Cannot open output print file.");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].first, "Cannot open output print file.");
+    EXPECT_EQ(boxes.shown[0].second, 0x0401);
     EXPECT_EQ(drive.count(""), 0u);
+}
+
+TEST(Report, WriteThatFailsIsShownWithTheFileAndTheReason) {
+    TempDrive drive;
+    BoxRecorder boxes;
+    TDocument d;
+    fillMixed(d);
+    {
+        FileSizeLimit full(100);
+        d.printReport("report.txt");
+    }
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].first, "Could not print to D:\\report.txt: File too large");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The serial port driver on the emulated UART, register by register, with an in-memory line.
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -278,6 +279,24 @@ TEST(TickTimer, CountsDownFiveTicksToZeroAndChainsToTheOldRoutine) {
     EXPECT_EQ(std::vector<std::uint32_t>(seen.begin(), seen.begin() + 7),
               (std::vector<std::uint32_t>{4, 3, 2, 1, 0, 0, 0}));
     pc::setClockRate(1);
+}
+
+// A wait on the timer's vector sleeps through the receive interrupts: each return follows a tick.
+TEST_F(Com1Test, WaitOnTheTimerVectorIsNotWokenByReceivedBytes) {
+    static std::atomic<int> ticks;
+    const InterruptHandler old = getvect(0x1C);
+    setvect(0x1C, [] { ++ticks; });
+    open();
+    wire->inject(std::string(2000, 'x'));  // a byte every 0.1 ms against a tick every 5.5 ms
+    ASSERT_TRUE(waitUntil([] { return comPort.rxCount > 0; }));
+    pc::waitForInterrupt(0x08);  // the first may return at once for a tick that came before
+    ticks = 0;
+    const unsigned before = comPort.rxCount;
+    for (int i = 0; i < 5; ++i)
+        pc::waitForInterrupt(0x08);
+    EXPECT_GE(ticks, 4);  // one may have come between the first wait and the reset of the count
+    EXPECT_GT(comPort.rxCount, before + 50) << "bytes came in meanwhile";
+    setvect(0x1C, old);
 }
 
 TEST(Delay, KeepsItsPaceWhateverTheWorkBetweenDelays) {

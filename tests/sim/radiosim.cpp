@@ -135,6 +135,11 @@ bool RadioSimulator::waitForLines(std::size_t n, std::chrono::milliseconds limit
     return linesChanged_.wait_for(lock, limit, [&] { return lines_.size() >= n; });
 }
 
+bool RadioSimulator::waitForHangUp(std::chrono::milliseconds limit) const {
+    std::unique_lock lock(mutex_);
+    return linesChanged_.wait_for(lock, limit, [&] { return hungUp_; });
+}
+
 std::string RadioSimulator::hexLine(std::uint16_t address, const std::uint8_t* bytes, std::size_t count,
                                     bool lowercase) {
     std::string line = ":";
@@ -195,6 +200,18 @@ void RadioSimulator::run() {
             send(reply);
             reply.clear();
         }
+        bool closing;
+        {
+            std::lock_guard lock(mutex_);
+            closing = hungUp_ = hangUpAfterReply_;
+        }
+        if (closing) {
+            ::close(master_);
+            ::close(slave_);
+            master_ = slave_ = -1;  // read by hangUp only after this thread has been joined
+            linesChanged_.notify_all();
+            return;
+        }
     }
 }
 
@@ -251,7 +268,9 @@ std::string RadioSimulator::dump(const std::string& request) {
                       : fault_ == Fault::crLfCrLf ? "\r\n\r\n"
                       : fault_ == Fault::noLf     ? "\r"
                                                   : "\r\n";
-    std::size_t lineLimit = fault_ == Fault::stopEarly ? (amount_ ? amount_ : 100) : SIZE_MAX;
+    const bool cut = fault_ == Fault::stopEarly || fault_ == Fault::hangUp;
+    std::size_t lineLimit = cut ? (amount_ ? amount_ : 100) : SIZE_MAX;
+    hangUpAfterReply_ = fault_ == Fault::hangUp;
     std::size_t floodTo = fault_ == Fault::flood ? (amount_ ? amount_ : 25000) : 0;
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(perLine));
     std::size_t sent = 0;

@@ -32,6 +32,7 @@ enum class Fault {
     crLfCrLf,   // lines end CR LF CR LF
     noLf,       // lines end CR only
     flood,      // goes on sending lines after the dump until `amount` bytes in all (default 25,000)
+    hangUp,     // sends the first `amount` lines of a dump (default 100), then closes the line
 };
 
 class RadioSimulator {
@@ -60,6 +61,8 @@ public:
 
     // Closes the pseudo-terminal: the program's device fails as when a cable is pulled.
     void hangUp();
+    // Waits until the simulator has closed the line itself (Fault::hangUp); false after `limit`.
+    bool waitForHangUp(std::chrono::milliseconds limit = std::chrono::seconds(60)) const;
 
     // One Intel HEX data line without its line end: ":", count, address, "00", data, checksum.
     static std::string hexLine(std::uint16_t address, const std::uint8_t* bytes, std::size_t count,
@@ -90,6 +93,7 @@ private:
     bool hexMode_ = false;
     std::size_t hexStored_ = 0, hexBad_ = 0;
     Fault fault_ = Fault::none;
+    bool hangUpAfterReply_ = false, hungUp_ = false;
     std::size_t amount_ = 0;
 };
 

@@ -1,0 +1,484 @@
+// Program Write and Program Read end to end: the application on the headless screen, its COM 1 on a
+// pseudo-terminal with the radio simulator at the other end, the emulated clock sped up.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/myapp.h"
+#include "dialogs/commands.h"
+#include "pc/clock.h"
+#include "pc/console.h"
+#include "pc/dosfs.h"
+#include "pc/irq.h"
+#include "pc/ports.h"
+#include "pc/serialdev.h"
+#include "radio/hex.h"
+#include "radio/link.h"
+#include "tests/sim/radiosim.h"
+#include "tests/transfer/images.h"
+#include "tv/headless.h"
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+
+// The emulated clock's speed-up. A write only paces its bytes. A read ends when the line has been
+// quiet for 5 ticks, and drains its ring of 246 bytes at every tick, which brings 53 of them: the
+// quiet window and the room left (190 character times) must stay well above the host's scheduling
+// delays on a loaded machine (about 65 ms here).
+const double writeRate = 20, readRate = 3;
+const char* const reset = "Reset Radio";
+const char* const dataConversion = "Data Conversion Error - Make a read again";
+const std::string writeCommands = "*INI\r\n*BNK\r\n3\r*ERA\r\n3\r*HEX\r\n";
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Text as a text-mode file stores it: each LF as CR LF.
+std::string asTextFile(const std::string& text) {
+    std::string out;
+    for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+}
+
+std::vector<std::string> progressTexts() {
+    std::vector<std::string> texts;
+    for (const pc::ConsoleText& t : pc::recentConsoleTexts()) {
+        EXPECT_EQ(t.col, 60);
+        EXPECT_EQ(t.row, 1);
+        texts.push_back(t.text);
+    }
+    return texts;
+}
+
+void otherVector() {}
+
+// The bytes the program writes into COM 1's transmitter (port 0x3F8 while the divisor latch is off),
+// each with the time it was written.
+class SentBytes {
+public:
+    using Clock = std::chrono::steady_clock;
+    SentBytes() {
+        pc::setPortTrace([this](const pc::PortAccess& a) {
+            if (!a.write) return;
+            if (a.port == 0x3FB) lcr_ = a.value;
+            if (a.port == 0x3F8 && !(lcr_ & 0x80)) {
+                bytes_ += char(a.value);
+                times_.push_back(Clock::now());
+            }
+        });
+    }
+    ~SentBytes() { pc::setPortTrace({}); }
+    // Stops recording; afterwards the results can be read.
+    void stop() { pc::setPortTrace({}); }
+    const std::string& bytes() const { return bytes_; }
+    Clock::time_point timeOf(std::size_t i) const { return times_.at(i); }
+
+private:
+    std::uint8_t lcr_ = 0;
+    std::string bytes_;
+    std::vector<Clock::time_point> times_;
+};
+
+class Transfer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(radio->ok());
+        char tmpl[] = "/tmp/qtransferXXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        root = tmpl;
+        old = fs::current_path();
+        fs::current_path(root);
+        ASSERT_EQ(dos::init(), 1);
+        useRadio(*radio);
+        setMessageBoxHook([this](const char* text, ushort) {
+            boxes.push_back(text);
+            return std::string(text) == reset && cancelReset ? cmCancel : cmOK;
+        });
+        pc::clearConsoleTexts();
+        setvect(0x0C, otherVector);
+        setvect(0x1C, otherVector);
+        screen = std::make_unique<THeadless>();
+        app = std::make_unique<TMyApp>();
+    }
+    void TearDown() override {
+        app.reset();
+        screen.reset();
+        setMessageBoxHook(nullptr);
+        pc::setClockRate(1);
+        ::unsetenv("QVR530_COM1");
+        fs::current_path(old);
+        dos::init();
+        fs::remove_all(root);
+    }
+
+    static void useRadio(const sim::RadioSimulator& r) { ::setenv("QVR530_COM1", r.slaveName().c_str(), 1); }
+
+    void load(const Document& doc) {
+        std::copy(doc.systems, doc.systems + numSystems, app->systems);
+        std::copy(doc.slots, doc.slots + numSystems, app->slots);
+        std::copy(doc.calls, doc.calls + numCalls, app->calls);
+        *app->features = doc.features;
+    }
+    // The application's document as a Document of the radio tests.
+    std::unique_ptr<Document> document() const {
+        auto doc = std::make_unique<Document>();
+        std::copy(app->systems, app->systems + numSystems, doc->systems);
+        std::copy(app->slots, app->slots + numSystems, doc->slots);
+        std::copy(app->calls, app->calls + numCalls, doc->calls);
+        doc->features = *app->features;
+        return doc;
+    }
+
+    // One command through the application's event handling; afterwards the port and the timer are
+    // as they were before the transfer.
+    void run(ushort command, double rate = 0) {
+        pc::setClockRate(rate > 0 ? rate : command == cmReadRadio ? readRate : writeRate);
+        TEvent e;
+        e.what = evCommand;
+        e.message.command = command;
+        e.message.infoPtr = nullptr;
+        app->handleEvent(e);
+        EXPECT_TRUE(inportb(0x21) & 0x10) << "IRQ 4 masked again";
+        EXPECT_EQ(getvect(0x0C), &otherVector);
+        EXPECT_EQ(getvect(0x1C), &otherVector);
+        EXPECT_EQ(app->link, nullptr);
+    }
+
+    fs::path file(const char* name) const { return root / name; }
+
+    std::unique_ptr<sim::RadioSimulator> radio = std::make_unique<sim::RadioSimulator>();
+    std::unique_ptr<THeadless> screen;
+    std::unique_ptr<TMyApp> app;
+    std::vector<std::string> boxes;
+    bool cancelReset = false;
+    fs::path root, old;
+};
+
+// ---- Write
+
+TEST_F(Transfer, WriteSendsTheDialogueAndTheWholeImage) {
+    auto doc = fullDocument(11);
+    const std::string image = imageOf(*doc);
+    ASSERT_EQ(image.size(), std::size_t(imageTextLength));
+    load(*doc);
+    const std::string before = app->documentBytes();
+    termios lineBefore{};
+    ASSERT_EQ(tcgetattr(radio->slaveFd(), &lineBefore), 0);
+
+    SentBytes sent;
+    const auto start = SentBytes::Clock::now();
+    run(cmWriteRadio);
+    sent.stop();
+
+    EXPECT_THAT(boxes, ElementsAre(reset, "Write Succcessful"));
+    ASSERT_TRUE(radio->waitForLines(408));
+    EXPECT_TRUE(radio->received() == writeCommands + image + "*RST\r\n") << radio->received().substr(0, 200);
+    EXPECT_EQ(radio->hexLinesStored(), 401u);
+    EXPECT_EQ(radio->badHexLines(), 0u);
+    EXPECT_TRUE(radio->memory() == memoryOf(image));
+
+    // The pauses: each step starts no sooner than its bytes (1 ms each, 2 ms in the image) and the
+    // wait after them allow, from the start of the step before (less the 10 ms by which a paced
+    // delay may count from the previous deadline). The first waits 3 s.
+    ASSERT_TRUE(sent.bytes() == writeCommands + image + "*RST\r\n");
+    struct Step {
+        std::string text;
+        int msPerByte, waitAfter;
+    };
+    const Step steps[] = {{"*INI\r\n", 1, 500}, {"*BNK\r\n", 1, 500}, {"3\r", 1, 500}, {"*ERA\r\n", 1, 500},
+                          {"3\r", 1, 2000},       {"*HEX\r\n", 1, 500}, {image, 2, 500},  {"*RST\r\n", 1, 0}};
+    auto emulatedMs = [](SentBytes::Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() * writeRate;
+    };
+    EXPECT_GE(emulatedMs(sent.timeOf(0) - start), 3000);
+    std::size_t at = 0;
+    for (std::size_t i = 0; i + 1 < std::size(steps); ++i) {
+        const std::size_t next = at + steps[i].text.size();
+        const double least = double(steps[i].text.size()) * steps[i].msPerByte + steps[i].waitAfter - 10;
+        EXPECT_GE(emulatedMs(sent.timeOf(next) - sent.timeOf(at)), least) << "step " << i;
+        at = next;
+    }
+
+    const std::string copy = slurp(file("write.hex"));
+    EXPECT_EQ(copy.size(), 401u * 46);
+    EXPECT_TRUE(copy == asTextFile(image));  // lines end CR CR LF
+    EXPECT_EQ(copy.substr(43, 3), "\r\r\n");
+
+    EXPECT_THAT(progressTexts(), ElementsAre("Initializing...     ", "Programming radio...", "Radio Programmed.   "));
+    EXPECT_EQ(screen->textAt(59, 0, 20), "Radio Programmed.   ");
+    EXPECT_TRUE(app->documentBytes() == before) << "a write leaves the document unchanged";
+
+    termios lineAfter{};
+    ASSERT_EQ(tcgetattr(radio->slaveFd(), &lineAfter), 0);
+    EXPECT_EQ(lineAfter.c_cflag, lineBefore.c_cflag);
+    EXPECT_EQ(lineAfter.c_lflag, lineBefore.c_lflag);
+    EXPECT_EQ(lineAfter.c_iflag, lineBefore.c_iflag);
+}
+
+TEST_F(Transfer, WriteOutcomesThatSendNothing) {
+    struct Case {
+        const char* name;
+        void (*prepare)(Document&);
+        bool cancel;
+        std::vector<std::string> boxes;  // after "Reset Radio"
+        bool copy;                       // "write.hex" made
+    };
+    const Case cases[] = {
+        {"no call", [](Document& d) { for (TCallRecord& c : d.calls) c.clear(); d.features.keyACall = 0; }, false,
+         {" No Call to write to the radio"}, true},
+        {"key call missing", [](Document& d) { d.calls[2].clear(); d.features.keyACall = 3; }, false,
+         {" Key Call Selected does not exists"}, true},
+        {"system definition error",
+         [](Document& d) {
+             for (TSysSlot& s : d.slots) s.clear();
+             d.place(0, 0, sysTrunk).trunk.adjacent[0] = 2;
+             d.place(1, 1, sysConv);
+         },
+         false,
+         {"Error in Trunking system 1. Adjacent system 2 does not exists",
+          " System definition Error write to the radio failed"},
+         true},
+        {"cancel at Reset Radio", [](Document&) {}, true, {}, false},
+    };
+    SentBytes sent;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto doc = fullDocument(12);
+        c.prepare(*doc);
+        load(*doc);
+        boxes.clear();
+        cancelReset = c.cancel;
+        fs::remove(file("write.hex"));
+
+        run(cmWriteRadio);
+
+        std::vector<std::string> expected = {reset};
+        expected.insert(expected.end(), c.boxes.begin(), c.boxes.end());
+        EXPECT_EQ(boxes, expected);
+        EXPECT_EQ(fs::exists(file("write.hex")), c.copy);
+        if (c.copy) {
+            EXPECT_TRUE(slurp(file("write.hex")) == asTextFile(imageOf(*doc)));
+        }
+    }
+    sent.stop();
+    EXPECT_EQ(sent.bytes(), "") << "nothing reaches the radio";
+}
+
+TEST_F(Transfer, BadComSettingBecomesCom1AndRunsNothing) {
+    for (ushort command : {cmWriteRadio, cmReadRadio}) {
+        load(*fullDocument(13));
+        app->comSetting->port = static_cast<int16_t>(command == cmWriteRadio ? 4 : -1);
+        const std::string before = app->documentBytes();
+        boxes.clear();
+        SentBytes sent;
+        run(command);
+        sent.stop();
+        EXPECT_EQ(sent.bytes(), "");
+        EXPECT_THAT(boxes, ElementsAre("Check your comport selection"));
+        EXPECT_EQ(app->comSetting->port, 0);
+        app->comSetting->port = static_cast<int16_t>(command == cmWriteRadio ? 4 : -1);
+        EXPECT_TRUE(app->documentBytes() == before) << "a Read does not clear the document then";
+    }
+}
+
+// ---- Read
+
+TEST_F(Transfer, ReadFillsTheDocumentSoThatWritingItAgainSendsTheSameLines) {
+    auto doc = fullDocument(21);
+    const std::string image = imageOf(*doc);
+    const std::vector<std::uint8_t> memory = memoryOf(image);
+    radio->setMemory(sim::memoryStart, memory);
+    load(*fullDocument(22));  // replaced entirely by what the radio holds
+
+    run(cmReadRadio);
+
+    EXPECT_THAT(boxes, ElementsAre(reset, "Read Successful"));
+    EXPECT_THAT(radio->lines(), ElementsAre("*INI", "*BNK", "3", "*DMP", "8000,990F,10"));
+    EXPECT_THAT(progressTexts(), ElementsAre("Initializing...    ", "Receiving...       ", "Data received.  ",
+                                             "Converting Data.   "));
+    // The copies hold the text from its first line on: the request's echo left out, CR LF lines.
+    const std::string reply = sim::RadioSimulator::dumpReply(memory);
+    const std::string filtered = reply.substr(reply.find(":108000"));
+    EXPECT_TRUE(slurp(file("TEST.TXT")) == filtered);
+    EXPECT_TRUE(slurp(file("read.hex")) == filtered);
+    EXPECT_EQ(app->currentSystem, 0);
+
+    // Written again, the document sends the same 401 lines.
+    sim::RadioSimulator second;
+    ASSERT_TRUE(second.ok());
+    useRadio(second);
+    boxes.clear();
+    run(cmWriteRadio);
+    EXPECT_THAT(boxes, ElementsAre(reset, "Write Succcessful"));
+    ASSERT_TRUE(second.waitForLines(408));
+    EXPECT_TRUE(second.received() == writeCommands + image + "*RST\r\n");
+}
+
+struct ReadCase {
+    const char* name;
+    sim::Fault fault;
+    std::size_t amount;
+    std::vector<std::string> boxes;  // after "Reset Radio"
+    const char* lastProgress;
+    int linesDecoded;  // lines of the image that the document holds afterwards: 401 all, 0 none
+    bool testTxt, readHex;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+const char* const corrupted = "Data Corrupted.    ";
+const char* const converting = "Converting Data.   ";
+const ReadCase readCases[] = {
+    {"LowercaseHex", sim::Fault::lowercase, 0, {"Read Successful"}, converting, 401, true, true},
+    {"LfLf", sim::Fault::lfLf, 0, {"Read Successful"}, converting, 401, true, true},
+    {"MoreThanTheTextBufferHolds", sim::Fault::flood, 25000, {"Read Successful"}, converting, 401, true, true},
+    {"SilentRadio", sim::Fault::silent, 0, {"Read Failed"}, corrupted, 0, false, false},
+    {"Noise", sim::Fault::noise, 2000, {"Read Failed"}, corrupted, 0, true, false},
+    {"DumpStopsEarly", sim::Fault::stopEarly, 100, {dataConversion}, converting, 96, true, true},
+    {"DumpOfOneLine", sim::Fault::stopEarly, 1, {"Read Failed"}, "Receiving...       ", 0, false, true},
+    {"CrLfCrLf", sim::Fault::crLfCrLf, 0, {dataConversion, dataConversion, dataConversion}, converting, 0, true, true},
+    {"LinesWithoutLf", sim::Fault::noLf, 0, {dataConversion}, converting, 0, true, true},
+};
+
+// Each case on its own, so that the slow ones run side by side.
+class ReadOutcome : public Transfer, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(ReadOutcome, OfARadioThatMisbehaves) {
+    const ReadCase& c = GetParam();
+    auto doc = fullDocument(31);
+    const std::string image = imageOf(*doc);
+    radio->setMemory(sim::memoryStart, memoryOf(image));
+    radio->setFault(c.fault, c.amount);
+    load(*doc);
+
+    run(cmReadRadio);
+
+    std::vector<std::string> expected = {reset};
+    expected.insert(expected.end(), c.boxes.begin(), c.boxes.end());
+    EXPECT_EQ(boxes, expected);
+    const std::vector<std::string> progress = progressTexts();
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), c.lastProgress);
+    if (c.fault == sim::Fault::noise) {
+        EXPECT_THAT(progress, ::testing::Contains("Data corrupted!    "));
+        EXPECT_EQ(slurp(file("TEST.TXT")), "") << "the copy stays empty";
+    }
+    EXPECT_EQ(fs::exists(file("TEST.TXT")), c.testTxt);
+    EXPECT_EQ(fs::exists(file("read.hex")), c.readHex);
+    if (c.testTxt && c.readHex) {
+        EXPECT_TRUE(slurp(file("TEST.TXT")) == slurp(file("read.hex")));
+    }
+    if (c.fault == sim::Fault::flood) {
+        // The text buffer filled up: the copy holds more than one image, cut at the buffer's end.
+        EXPECT_GT(slurp(file("read.hex")).size(), std::size_t(imageTextLength));
+        EXPECT_LT(slurp(file("read.hex")).size(), textBufferSize);
+    }
+
+    // What was decoded stays; the other systems and calls are as the Read cleared them.
+    Document cleared;
+    const std::string clearedImage = imageOf(cleared);
+    const std::string again = imageOf(*document());
+    const std::size_t decoded = std::size_t(c.linesDecoded) * hexLineLength;
+    const std::size_t features = std::size_t(imageLines - 1) * hexLineLength;
+    EXPECT_TRUE(again.compare(0, decoded, image, 0, decoded) == 0);
+    if (c.linesDecoded < imageLines) {
+        EXPECT_TRUE(again.compare(decoded, features - decoded, clearedImage, decoded, features - decoded) == 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Transfer, ReadOutcome, ::testing::ValuesIn(readCases),
+                         [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+// ---- Device failures
+
+TEST_F(Transfer, ADeviceThatCannotBeOpenedIsNamedAndNothingIsSent) {
+    load(*fullDocument(41));
+    const std::string missing = (root / "ttyMissing").string();
+    ::setenv("QVR530_COM1", missing.c_str(), 1);
+    for (ushort command : {cmWriteRadio, cmReadRadio}) {
+        boxes.clear();
+        SentBytes sent;
+        run(command);
+        sent.stop();
+        EXPECT_THAT(boxes, ElementsAre("Cannot open the COM port: " + missing + ": No such file or directory."));
+        EXPECT_EQ(sent.bytes(), "");
+    }
+    EXPECT_FALSE(fs::exists(file("write.hex")));
+
+    auto wire = std::make_shared<pc::LoopbackWire>("/dev/ttyS0");
+    pc::attachWire(1, wire);
+    wire->failNextOpen(EACCES);
+    boxes.clear();
+    load(*fullDocument(41));
+    run(cmWriteRadio);
+    EXPECT_THAT(boxes, ElementsAre("Cannot open the COM port: /dev/ttyS0: Permission denied. Your user must be in "
+                                   "the dialout group to use it."));
+    EXPECT_EQ(wire->sent(), "");
+    EXPECT_FALSE(wire->isOpen());
+    EXPECT_FALSE(fs::exists(file("write.hex")));
+    pc::attachWire(1, nullptr);
+}
+
+TEST_F(Transfer, ADeviceThatFailsDuringAWriteStopsItAndTheProgramGoesOn) {
+    load(*fullDocument(42));
+    std::thread pull([&] {
+        radio->waitForLines(40);  // well into the image
+        radio->hangUp();
+    });
+    const std::string device = radio->slaveName();
+    SentBytes sent;
+    run(cmWriteRadio, 5);  // slow enough that the hang-up comes long before the image's end
+    sent.stop();
+    pull.join();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], reset);
+    EXPECT_THAT(boxes[1], HasSubstr("The COM port failed: " + device + ": "));
+    EXPECT_THAT(boxes[1], HasSubstr("The transfer was stopped."));
+    EXPECT_LT(sent.bytes().size(), writeCommands.size() + imageTextLength) << "the rest is not sent into nothing";
+    EXPECT_THAT(progressTexts(), ::testing::Not(::testing::Contains("Radio Programmed.   ")));
+
+    // The next transfer, on a radio that works, goes through.
+    sim::RadioSimulator second;
+    ASSERT_TRUE(second.ok());
+    second.setMemory(sim::memoryStart, memoryOf(imageOf(*document())));
+    useRadio(second);
+    boxes.clear();
+    run(cmReadRadio);
+    EXPECT_THAT(boxes, ElementsAre(reset, "Read Successful"));
+}
+
+TEST_F(Transfer, ADeviceThatFailsDuringAReadStopsIt) {
+    load(*fullDocument(43));
+    radio->setMemory(sim::memoryStart, memoryOf(imageOf(*document())));
+    radio->setFault(sim::Fault::hangUp, 100);  // a quarter of the dump, then the line is gone
+    const std::string device = radio->slaveName();
+    run(cmReadRadio);
+    EXPECT_TRUE(radio->waitForHangUp());
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], reset);
+    EXPECT_THAT(boxes[1], HasSubstr("The COM port failed: " + device + ": "));
+    EXPECT_FALSE(fs::exists(file("TEST.TXT")));
+    EXPECT_FALSE(fs::exists(file("read.hex")));
+}
+
+}  // namespace
