@@ -226,6 +226,8 @@ int TRadioLink::readRadio() {
     if (length < 0) {
         endTransfer();
         progress("Data Corrupted.    ");
+        // No image start came; unless "Read Failed" said so, the user is told.
+        if (answered) messageBox(dataConversionErrorText, mfError | mfOKButton);
         return 0;
     }
     const int image = readImageText(textBuffer, static_cast<std::size_t>(length));

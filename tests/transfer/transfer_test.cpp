@@ -409,6 +409,16 @@ TEST_P(ReadOutcome, OfARadioThatMisbehaves) {
 INSTANTIATE_TEST_SUITE_P(Transfer, ReadOutcome, ::testing::ValuesIn(readCases),
                          [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
+TEST_F(Transfer, NoImageInTheAnswerIsToldAlsoWhenNoCopyCanBeMade) {
+    fs::create_directory(file("TEST.TXT"));  // the copy cannot be made, so the answer is not looked at then
+    radio->setFault(sim::Fault::noise, 2000);
+    load(*fullDocument(32));
+    run(cmReadRadio);
+    EXPECT_THAT(boxes, ElementsAre(reset, dataConversion));
+    EXPECT_EQ(progressTexts().back(), corrupted);
+    EXPECT_FALSE(fs::exists(file("read.hex")));
+}
+
 // ---- Device failures
 
 TEST_F(Transfer, ADeviceThatCannotBeOpenedIsNamedAndNothingIsSent) {
