@@ -206,8 +206,14 @@ int HostSerialWire::pollFd() const { return usable_ ? fd_ : -1; }
 void HostSerialWire::close() {
     if (fd_ < 0)
         return;
-    if (usable_)
+    if (usable_) {
         tcsetattr(fd_, TCSADRAIN, &saved_);
+    } else {
+        // A device that took no data would never drain: what is left is dropped. One that has gone
+        // refuses both, which does no harm.
+        tcflush(fd_, TCOFLUSH);
+        tcsetattr(fd_, TCSANOW, &saved_);
+    }
     ::close(fd_);
     fd_ = -1;
     usable_ = false;

@@ -133,6 +133,8 @@ TEST(PortOnPseudoTerminal, APeerThatTakesNothingIsAFailureNotAHang) {
     int master, slave;
     char name[256];
     ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    termios before;
+    ASSERT_EQ(tcgetattr(slave, &before), 0);
     setenv("QVR530_COM1", name, 1);
     pc::setClockRate(1000);
     ASSERT_EQ(comPort.reset(), 1);
@@ -144,6 +146,11 @@ TEST(PortOnPseudoTerminal, APeerThatTakesNothingIsAFailureNotAHang) {
     EXPECT_EQ(std::string(comPort.deviceError()), std::string(name) + ": the device takes no data");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     comPort.close();
+    termios after;  // the device's own settings are back, though the line failed
+    ASSERT_EQ(tcgetattr(slave, &after), 0);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_oflag, before.c_oflag);
     pc::setClockRate(1);
     unsetenv("QVR530_COM1");
     close(master);
