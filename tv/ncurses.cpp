@@ -64,11 +64,14 @@ void onSignal(int sig) {
     case SIGWINCH: resizeSignal = 1; break;
     case SIGCONT: contSignal = 1; break;
     case SIGTERM: case SIGHUP:
-        if (termSignal) {  // a second one while the program winds down: leave at once
+        // A second SIGTERM while the program winds down: leave at once. A SIGHUP then only says again
+        // that the terminal is gone: the kernel sends it on a hang-up that a read may have found first,
+        // and a session that ends sends it along with SIGTERM. It must not cut the saving short.
+        if (termSignal && sig == SIGTERM) {
             emergencyRestore();
             _exit(128 + sig);
         }
-        termSignal = sig;
+        if (!termSignal) termSignal = sig;
         break;
     default:  // SIGINT, SIGQUIT and the crash signals: give the terminal back, then the default action
         emergencyRestore();

@@ -287,7 +287,10 @@ TEST_F(Com1Test, WaitOnTheTimerVectorIsNotWokenByReceivedBytes) {
     const InterruptHandler old = getvect(0x1C);
     setvect(0x1C, [] { ++ticks; });
     open();
-    wire->inject(std::string(2000, 'x'));  // a byte every 0.1 ms against a tick every 5.5 ms
+    // The host's own pace: a byte every 1 ms against a tick every 55 ms, so that a busy host still
+    // brings many bytes between two ticks.
+    pc::setClockRate(1);
+    wire->inject(std::string(2000, 'x'));
     ASSERT_TRUE(waitUntil([] { return comPort.rxCount > 0; }));
     pc::waitForInterrupt(0x08);  // the first may return at once for a tick that came before
     ticks = 0;
@@ -301,29 +304,33 @@ TEST_F(Com1Test, WaitOnTheTimerVectorIsNotWokenByReceivedBytes) {
 
 TEST(Delay, KeepsItsPaceWhateverTheWorkBetweenDelays) {
     using namespace std::chrono;
-    // 50 rounds of 0.5 ms of work and a 2 ms delay take 100 ms when the delays keep the pace, and never
-    // less than 125 ms when they do not. The emulated clock runs at a quarter of the host's here, so that
-    // a busy host's late wake-ups are small beside the rounds; and as a busy host can only make a try
-    // longer, the best of a few tries is the one that tells.
+    // 50 rounds of 0.5 ms of work and a 2 ms delay: paced delays make up for the work and spend 75 ms in
+    // all, delays that each wait their full 2 ms spend at least 100 ms. Counting only the time inside the
+    // delays, the work may take longer than planned (on a busy host it does) without blurring the
+    // answer: the paced delays make up for that too. The emulated clock runs at a quarter of the host's,
+    // so that a late wake-up is small beside a round, and the best of a few tries is the one that tells.
     pc::setClockRate(0.25);
     const auto work = pc::hostSpan(microseconds(500));
-    double best = 1e9;  // emulated milliseconds
-    for (int attempt = 0; attempt < 10 && best >= 115; ++attempt) {
+    auto emulatedMs = [](nanoseconds host) { return duration<double, std::milli>(host).count() * pc::clockRate(); };
+    double best = 1e9;  // emulated milliseconds spent in the delays
+    for (int attempt = 0; attempt < 10 && best >= 90; ++attempt) {
         // Far enough from the last try's final delay that the first delay does not count from it.
         std::this_thread::sleep_for(pc::hostSpan(milliseconds(50)));
+        nanoseconds inDelays{0};
         auto start = steady_clock::now();
         for (int i = 0; i < 50; ++i) {
             auto busy = steady_clock::now() + work;
             while (steady_clock::now() < busy) {
             }
+            auto before = steady_clock::now();
             delay(2);
+            inDelays += steady_clock::now() - before;
         }
-        double elapsed = duration<double, std::milli>(steady_clock::now() - start).count() * pc::clockRate();
-        EXPECT_GE(elapsed, 100);
-        best = std::min(best, elapsed);
+        EXPECT_GE(emulatedMs(steady_clock::now() - start), 100) << "the rounds keep to 2 ms, not less";
+        best = std::min(best, emulatedMs(inDelays));
     }
     pc::setClockRate(1);
-    EXPECT_LT(best, 115) << "50 x (0.5 ms of work + 2 ms) keeps to 2 ms a round";
+    EXPECT_LT(best, 90) << "50 x (0.5 ms of work + 2 ms) keeps to 2 ms a round";
 }
 
 // A device that cannot be opened, or that fails in use, is reported with its name and the reason.

@@ -21,6 +21,17 @@ namespace {
 const ushort cmDialog = 300, cmProgress = 301;
 std::string markPath;
 
+// How many times a wait looks, 50 ms apart: a minute, generous for loaded and sanitized builds.
+constexpr int looks = 1200;
+
+bool waitForFile(const std::string& path) {
+    for (int i = 0; i < looks; i++) {
+        if (std::filesystem::exists(path)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
 void markFile(const std::string& path, const char* text) {
     std::ofstream(path) << text;
 }
@@ -64,7 +75,13 @@ TEST(TerminalDemo, Run) {
     if (!mark) GTEST_SKIP() << "started by Terminal.RunsInTmux";
     markPath = mark;
     markFile(markPath + ".pid", std::to_string(getpid()).c_str());
-    setTerminationHandler([] { markFile(markPath + ".saved", "saved"); });
+    setTerminationHandler([] {
+        if (std::filesystem::exists(markPath + ".hold")) {  // the saving lasts until the test says
+            markFile(markPath + ".saving", "saving");
+            waitForFile(markPath + ".go");
+        }
+        markFile(markPath + ".saved", "saved");
+    });
     {
         DemoApp app;
         app.run();
@@ -72,9 +89,6 @@ TEST(TerminalDemo, Run) {
     }
     markFile(markPath + ".exit", "exit");
 }
-
-// How many times a wait looks, 50 ms apart: a minute, generous for loaded and sanitized builds.
-constexpr int looks = 1200;
 
 struct Tmux {
     std::string socket = "qvrtv" + std::to_string(getpid());
@@ -104,14 +118,6 @@ struct Tmux {
 };
 
 std::string selfPath() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
-
-bool waitForFile(const std::string& path) {
-    for (int i = 0; i < looks; i++) {
-        if (std::filesystem::exists(path)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
 
 struct Terminal : ::testing::Test {
     void SetUp() override {
@@ -235,6 +241,30 @@ TEST_F(Terminal, TermAndHangUpSaveThenShutDownNormally) {
         std::filesystem::remove(mark + ".pid");
         std::filesystem::remove(mark + ".saved");
         std::filesystem::remove(mark + ".exit");
+    }
+}
+
+// A signal that comes while the program is saving after SIGTERM or SIGHUP: a SIGHUP (the kernel's on a
+// hang-up that a read found first, or one sent along with SIGTERM as a session ends) lets the saving
+// finish; a second SIGTERM leaves at once, and the terminal is given back either way.
+TEST_F(Terminal, ASignalDuringTheSavingEndsItOnlyWhenItIsASecondTerm) {
+    struct Case {
+        int first, second;
+        bool saved;
+    } cases[] = {{SIGHUP, SIGHUP, true}, {SIGTERM, SIGHUP, true}, {SIGTERM, SIGTERM, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second));
+        start("C.UTF-8");
+        markFile(mark + ".hold", "hold");
+        signal(c.first);
+        ASSERT_TRUE(waitForFile(mark + ".saving"));
+        signal(c.second);  // pending before the program can see the go-ahead
+        markFile(mark + ".go", "go");
+        expectRestored();
+        EXPECT_EQ(std::filesystem::exists(mark + ".saved"), c.saved);
+        EXPECT_EQ(std::filesystem::exists(mark + ".exit"), c.saved);
+        tmux.run("kill-server");
+        for (const char* f : {".pid", ".hold", ".saving", ".go", ".saved", ".exit"}) std::filesystem::remove(mark + f);
     }
 }
 
