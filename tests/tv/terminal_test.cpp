@@ -91,9 +91,9 @@ TEST(TerminalDemo, Run) {
 }
 
 struct Tmux {
-    std::string socket = "qvrtv" + std::to_string(getpid());
+    std::string socket;  // the server's socket, in the test's own folder
     std::string run(const std::string& args) {
-        std::string cmd = "tmux -L " + socket + " -f /dev/null " + args + " 2>/dev/null";
+        std::string cmd = "tmux -S '" + socket + "' -f /dev/null " + args + " 2>/dev/null";
         std::string out;
         if (FILE* p = popen(cmd.c_str(), "r")) {
             char buf[4096];
@@ -114,7 +114,9 @@ struct Tmux {
         return false;
     }
     void keys(const std::string& k) { run("send-keys -t demo " + k); }
-    ~Tmux() { run("kill-server"); }
+    ~Tmux() {
+        if (!socket.empty()) run("kill-server");
+    }
 };
 
 std::string selfPath() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
@@ -122,15 +124,19 @@ std::string selfPath() { return std::filesystem::read_symlink("/proc/self/exe").
 struct Terminal : ::testing::Test {
     void SetUp() override {
         if (std::system("tmux -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "no tmux";
-        dir = std::filesystem::temp_directory_path() / ("qvrtv" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
+        char tmpl[] = "/tmp/qvrtvXXXXXX";  // nothing left over from an earlier run
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
         mark = (dir / "mark").string();
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void TearDown() override {
+        if (!tmux.socket.empty()) tmux.run("kill-server");
+        if (!dir.empty()) std::filesystem::remove_all(dir);
+    }
     // The demo in a shell that says when it has ended and then keeps the pane open.
     void start(const char* locale) {
         // A fresh server for each start: one just told to end may still hold its socket.
-        tmux.socket = "qvrtv" + std::to_string(getpid()) + "-" + std::to_string(++starts);
+        tmux.socket = (dir / ("tmux-" + std::to_string(++starts))).string();
         // The terminal's modes are written down before and after the demo (stty -g).
         tmux.run("new-session -d -s demo -x 80 -y 25 \"stty -g >" + mark + ".tty0; env TERM=tmux-256color LANG=" +
                  std::string(locale) + " LC_ALL=" + locale + " QVR_TV_DEMO=" + mark + " " + selfPath() +
