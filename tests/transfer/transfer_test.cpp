@@ -494,6 +494,7 @@ TEST_F(Transfer, ADeviceThatFailsDuringAWriteStopsItAndTheProgramGoesOn) {
         radio->hangUp();
     });
     const std::string device = radio->slaveName();
+    const std::string menuBar = screen->row(0);
     SentBytes sent;
     run(cmWriteRadio, 5);  // slow enough that the hang-up comes long before the image's end
     sent.stop();
@@ -503,7 +504,9 @@ TEST_F(Transfer, ADeviceThatFailsDuringAWriteStopsItAndTheProgramGoesOn) {
     EXPECT_THAT(boxes[1], HasSubstr("The COM port failed: " + device + ": "));
     EXPECT_THAT(boxes[1], HasSubstr("The transfer was stopped."));
     EXPECT_LT(sent.bytes().size(), writeCommands.size() + imageTextLength) << "the rest is not sent into nothing";
+    EXPECT_THAT(progressTexts(), ::testing::Contains("Programming radio..."));
     EXPECT_THAT(progressTexts(), ::testing::Not(::testing::Contains("Radio Programmed.   ")));
+    EXPECT_EQ(screen->row(0), menuBar) << "once the message is closed, the menu bar is back";
 
     // The next transfer, on a radio that works, goes through.
     sim::RadioSimulator second;
@@ -521,8 +524,11 @@ TEST_F(Transfer, ADeviceThatFailsDuringAReadStopsIt) {
     const std::string before = state();
     radio->setFault(sim::Fault::hangUp, 100);  // a quarter of the dump, then the line is gone
     const std::string device = radio->slaveName();
+    const std::string menuBar = screen->row(0);
     run(cmReadRadio);
     EXPECT_TRUE(radio->waitForHangUp());
+    EXPECT_THAT(progressTexts(), ::testing::Contains("Receiving...       "));
+    EXPECT_EQ(screen->row(0), menuBar) << "once the message is closed, the menu bar is back";
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], reset);
     EXPECT_THAT(boxes[1], HasSubstr("The COM port failed: " + device + ": "));
