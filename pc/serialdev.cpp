@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -94,6 +95,26 @@ void applyFraming(termios& t, const LineSettings& s) {
     cfsetospeed(&t, nearestSpeed(s.baud()));
 }
 
+// The terminal this program runs on: its controlling terminal (however it was named: /dev/tty, its own
+// name, an alias such as /dev/tty0), or the terminal on its standard input, output or error. Bytes sent
+// there would land on the user's screen, and raw mode would take the keyboard away.
+bool isOwnTerminal(int fd) {
+    if (!::isatty(fd))
+        return false;
+    const pid_t session = ::tcgetsid(fd);  // the session whose controlling terminal this is
+    if (session != -1 && session == ::getsid(0))
+        return true;
+    struct stat device;
+    if (::fstat(fd, &device) != 0)
+        return false;
+    for (int std : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        struct stat s;
+        if (::isatty(std) && ::fstat(std, &s) == 0 && S_ISCHR(s.st_mode) && s.st_rdev == device.st_rdev)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool HostSerialWire::open(const LineSettings& settings) {
@@ -103,6 +124,12 @@ bool HostSerialWire::open(const LineSettings& settings) {
     fd_ = ::open(name_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) {
         fail(errno, name_, std::strerror(errno));
+        return false;
+    }
+    if (isOwnTerminal(fd_)) {  // refused before any setting of it is touched
+        ::close(fd_);
+        fd_ = -1;
+        fail(EBUSY, name_, "it is the terminal this program runs on");
         return false;
     }
     if (tcgetattr(fd_, &saved_) != 0) {

@@ -73,7 +73,8 @@ std::string comDeviceName(int com);
 
 // COM n's host serial device: opened without becoming the controlling terminal, raw, local line,
 // receiver on, pending input flushed; its own settings are restored at close. Speed and modem-line
-// settings that the device refuses (a pseudo-terminal) are not errors.
+// settings that the device refuses (a pseudo-terminal) are not errors. The terminal the program runs
+// on (its controlling terminal, or one on standard input, output or error) is refused.
 class HostSerialWire : public SerialWire {
 public:
     explicit HostSerialWire(int com) : com_(com) {}

@@ -10,6 +10,7 @@ namespace {
 const char hexDigits[] = "0123456789ABCDEF";
 constexpr int headerLength = 9;  // ":10" AAAA "00"
 constexpr int dataDigits = 2 * hexLineBytes;
+constexpr int checksumDigits = 2;
 
 char* putHex(char* out, unsigned value, int digits) {
     for (int i = digits - 1; i >= 0; --i) out[i] = hexDigits[value & 0xF], value >>= 4;
@@ -46,6 +47,18 @@ bool sameHeader(const char* line, const char* expected) {
     for (int i = 0; i < headerLength; ++i)
         if (std::toupper(static_cast<unsigned char>(line[i])) != expected[i]) return false;
     return true;
+}
+
+// The data and checksum digits after a header that matched the one of `address`: all hexadecimal digits, and
+// the low byte of the sum of the count, the address's two bytes, the type, the data and the checksum is 0.
+bool checksumFits(const char* line, unsigned address) {
+    unsigned sum = hexLineBytes + (address >> 8) + (address & 0xFF);
+    for (int i = headerLength; i < headerLength + dataDigits + checksumDigits; i += 2) {
+        const int high = hexValue(line[i]), low = hexValue(line[i + 1]);
+        if (high < 0 || low < 0) return false;
+        sum += static_cast<unsigned>(high << 4 | low);
+    }
+    return (sum & 0xFF) == 0;
 }
 
 }  // namespace
@@ -97,7 +110,8 @@ int readBlock(uint8_t* dest, uint16_t from, uint16_t to, std::istream& in) {
         char line[maxReceivedLine] = {};
         const long n = readLine(in, line);
         if (n < 0) return 1;
-        if (n < headerLength + dataDigits || n > maxReceivedLine || !sameHeader(line, expected)) {
+        if (n < headerLength + dataDigits + checksumDigits || n > maxReceivedLine || !sameHeader(line, expected) ||
+            !checksumFits(line, a)) {
             messageBox(dataConversionErrorText, mfError | mfOKButton);
             return 1;
         }

@@ -29,9 +29,10 @@ int writeHexLines(char* out, uint16_t address, const uint8_t* bytes, int count);
 // and stores their data bytes at dest, 16 per line. Returns 0 when every line was read and 1 when
 // it stopped: silently at the end of the text (the stream has failed then), or after the box
 // "Data Conversion Error - Make a read again" for a line whose header is not the expected one
-// (compared without regard to case), that is too short to hold 16 bytes, or that is longer than
-// maxReceivedLine characters. Bytes of the lines read before the stop stay in dest; checksums
-// are not looked at.
+// (compared without regard to case), that is too short to hold 16 bytes and the checksum, that is
+// longer than maxReceivedLine characters, or whose checksum does not fit its bytes (or whose data
+// or checksum holds a character that is not a hexadecimal digit). Bytes of the lines read before
+// the stop stay in dest; anything after the checksum is not looked at.
 int readBlock(uint8_t* dest, uint16_t from, uint16_t to, std::istream& in);
 
 // Received text: where the image starts, the first ":108000" at index 10 or later; -1 when the

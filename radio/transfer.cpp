@@ -13,6 +13,8 @@
 #include "pc/irq.h"
 #include "radio/hex.h"
 #include "radio/serial.h"
+#include "tv/app.h"
+#include "tv/menus.h"
 #include "tv/msgbox.h"
 #include "tv/types.h"
 
@@ -51,11 +53,14 @@ void showOpenFailure() {
     messageBox(text.c_str(), mfError | mfOKButton);
 }
 
-// A device that failed while the transfer used it (a cable pulled, the line closed).
+// A device that failed while the transfer used it (a cable pulled, the line closed). Once the message
+// has been read, the menu bar takes the top row back from the progress text, which would say the
+// transfer is still going.
 void showLineFailure() {
     const std::string text =
         std::string("The COM port failed: ") + comPort.deviceError() + ". The transfer was stopped.";
     messageBox(text.c_str(), mfError | mfOKButton);
+    if (TProgram::menuBar) TProgram::menuBar->drawView();
 }
 
 // The start both transfers share: the buffers, the port and the timer, a device that works, and the

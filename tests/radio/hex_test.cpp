@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -50,17 +51,56 @@ TEST(HexLine, ParseHexByteStopsAtTheFirstNonDigit) {
     for (const Case& c : cases) EXPECT_EQ(parseHexByte(c.text, c.offset, c.len), c.value) << c.text;
 }
 
-TEST(ReadBlock, ReadsLinesInOrderIgnoringCaseAndChecksums) {
+std::string lowercase(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+TEST(ReadBlock, ReadsLinesInOrderIgnoringCase) {
     BoxRecorder boxes;
-    std::string second = receivedLine(0x8010, counting);
-    for (char& c : second) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    second[41] = second[42] = '0';  // a wrong checksum
-    std::istringstream in(receivedLine(0x8000, ones) + second);
+    std::istringstream in(receivedLine(0x8000, ones) + lowercase(receivedLine(0x8010, counting)));
     uint8_t dest[32];
     EXPECT_EQ(readBlock(dest, 0x8000, 0x8020, in), 0);
     EXPECT_EQ(std::memcmp(dest, ones, 16), 0);
     EXPECT_EQ(std::memcmp(dest + 16, counting, 16), 0);
     EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST(ReadBlock, ALineWhoseChecksumDoesNotFitIsRefused) {
+    const std::string good = receivedLine(0x8010, counting);
+    auto changed = [&](std::size_t at, char c) {
+        std::string l = good;
+        l[at] = c;
+        return l;
+    };
+    struct Case {
+        const char* name;
+        std::string line;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"good", good, true},
+        {"lowercase good", lowercase(good), true},
+        {"one data digit changed", changed(12, '3'), false},
+        {"last data digit changed", changed(40, 'B'), false},
+        {"checksum digit changed", changed(42, good[42] == '0' ? '1' : '0'), false},
+        {"data digit that is not a digit", changed(9, 'G'), false},
+        {"checksum missing", good.substr(0, 41) + "\n", false},
+    };
+    for (const Case& c : cases) {
+        BoxRecorder boxes;
+        std::istringstream in(receivedLine(0x8000, ones) + c.line + receivedLine(0x8020, ones));
+        uint8_t dest[48] = {};
+        EXPECT_EQ(readBlock(dest, 0x8000, 0x8030, in), c.accepted ? 0 : 1) << c.name << ": " << c.line;
+        EXPECT_EQ(std::memcmp(dest, ones, 16), 0) << c.name;
+        if (c.accepted) {
+            EXPECT_EQ(std::memcmp(dest + 16, counting, 16), 0) << c.name;
+            EXPECT_TRUE(boxes.boxes.empty()) << c.name;
+        } else {
+            ASSERT_EQ(boxes.boxes.size(), 1u) << c.name;
+            EXPECT_EQ(boxes.boxes[0].text, "Data Conversion Error - Make a read again");
+        }
+    }
 }
 
 TEST(ReadBlock, FeaturesRangeReadsExactlyOneLine) {

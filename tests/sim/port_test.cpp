@@ -1,5 +1,7 @@
 // The serial port driver on a real pseudo-terminal with the radio simulator at the other end.
 #include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -155,4 +157,55 @@ TEST(PortOnPseudoTerminal, APeerThatTakesNothingIsAFailureNotAHang) {
     unsetenv("QVR530_COM1");
     close(master);
     close(slave);
+}
+
+// In a child made the leader of a new session: one pseudo-terminal becomes its controlling terminal,
+// another its standard input; a third is just a device. Each is tried as COM 1.
+TEST(PortOnPseudoTerminal, TheTerminalTheProgramRunsOnIsRefused) {
+    struct Pty {
+        int master = -1, slave = -1;
+        char name[256] = {};
+        Pty() { EXPECT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0); }
+        ~Pty() {
+            close(master);
+            close(slave);
+        }
+    } controlling, input, other;
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(report[0]);
+        std::string out;
+        if (setsid() < 0 || ioctl(controlling.slave, TIOCSCTTY, 0) != 0 || dup2(input.slave, STDIN_FILENO) < 0)
+            out = "no terminal of its own\n";
+        termios before{}, after{};
+        tcgetattr(controlling.slave, &before);
+        for (const char* device : {"/dev/tty", static_cast<const char*>(controlling.name),
+                                   static_cast<const char*>(input.name), static_cast<const char*>(other.name)}) {
+            setenv("QVR530_COM1", device, 1);
+            pc::HostSerialWire wire(1);
+            out += wire.open(pc::LineSettings{}) ? std::string(device) + ": opened" : wire.failure().text;
+            out += "\n";
+            wire.close();
+        }
+        tcgetattr(controlling.slave, &after);
+        if (after.c_lflag != before.c_lflag || after.c_iflag != before.c_iflag)
+            out += "the terminal's settings changed\n";
+        (void)!write(report[1], out.data(), out.size());
+        _exit(0);
+    }
+    close(report[1]);
+    std::string out;
+    char buf[512];
+    for (ssize_t n; (n = read(report[0], buf, sizeof buf)) > 0;)
+        out.append(buf, std::size_t(n));
+    close(report[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(status, 0);
+    const std::string refused = ": it is the terminal this program runs on\n";
+    EXPECT_EQ(out, "/dev/tty" + refused + controlling.name + refused + input.name + refused + other.name +
+                       ": opened\n");
 }

@@ -285,7 +285,10 @@ std::string RadioSimulator::dump(const std::string& request) {
             bool inside = address >= memoryStart && address < long(memoryStart + memorySize);
             bytes[i] = inside ? memory_[address - memoryStart] : 0xFF;
         }
-        out += hexLine(std::uint16_t(at), bytes.data(), bytes.size(), fault_ == Fault::lowercase) + eol;
+        std::string line = hexLine(std::uint16_t(at), bytes.data(), bytes.size(), fault_ == Fault::lowercase);
+        if (fault_ == Fault::damagedLine && sent == (amount_ ? amount_ : 200))
+            line[9] = line[9] == '0' ? '1' : '0';  // the first data digit, as line noise would change it
+        out += line + eol;
         ++sent;
     }
     return out;

@@ -33,6 +33,7 @@ enum class Fault {
     noLf,       // lines end CR only
     flood,      // goes on sending lines after the dump until `amount` bytes in all (default 25,000)
     hangUp,     // sends the first `amount` lines of a dump (default 100), then closes the line
+    damagedLine,  // line number `amount` of a dump (counted from 0; default 200) has one data digit changed
 };
 
 class RadioSimulator {

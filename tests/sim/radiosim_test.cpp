@@ -124,6 +124,15 @@ TEST(RadioSimulator, MisbehavesAsToldWhenServingADump) {
              EXPECT_EQ(r.find('\n', 14), std::string::npos);
              EXPECT_EQ(r.size(), 14u + 401u * 44u);
          }},
+        {sim::Fault::damagedLine, 5, "damaged line",
+         [](const std::string& r) {
+             const std::string good = sim::RadioSimulator::dumpReply(std::vector<std::uint8_t>(sim::memorySize, 0xFF));
+             ASSERT_EQ(r.size(), good.size());
+             const std::size_t at = 14 + 5 * 45 + 9;  // line 5's first data digit
+             EXPECT_EQ(r.substr(0, at), good.substr(0, at));
+             EXPECT_EQ(r[at], '0');
+             EXPECT_EQ(r.substr(at + 1), good.substr(at + 1));
+         }},
         {sim::Fault::flood, 0, "flood",
          [](const std::string& r) {
              EXPECT_GT(r.size(), 19456u);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -147,6 +148,22 @@ protected:
         std::copy(app->calls, app->calls + numCalls, doc->calls);
         doc->features = *app->features;
         return doc;
+    }
+
+    // The document as a Read may change it: the file image (records, COM setting, path) and the cells
+    // of the current system, the insert position and the pending new system.
+    std::string state() const {
+        return app->documentBytes() + std::to_string(app->currentSystem) + "," + std::to_string(*app->insertAfter) +
+               "," + std::to_string(app->newSystemFlag);
+    }
+    // A document of the session that no radio of these tests holds, named, with a system other than the
+    // first current, the insert position "after" and a new system pending.
+    void seed() {
+        load(*fullDocument(99));
+        std::memcpy(app->fileName, "C:\\RADIO\\FLEET.FPD", 19);
+        app->currentSystem = 7;
+        *app->insertAfter = 1;
+        app->newSystemFlag = 1;
     }
 
     // One command through the application's event handling; afterwards the port and the timer are
@@ -308,7 +325,7 @@ TEST_F(Transfer, ReadFillsTheDocumentSoThatWritingItAgainSendsTheSameLines) {
     const std::string image = imageOf(*doc);
     const std::vector<std::uint8_t> memory = memoryOf(image);
     radio->setMemory(sim::memoryStart, memory);
-    load(*fullDocument(22));  // replaced entirely by what the radio holds
+    seed();  // replaced entirely by what the radio holds
 
     run(cmReadRadio);
 
@@ -322,6 +339,9 @@ TEST_F(Transfer, ReadFillsTheDocumentSoThatWritingItAgainSendsTheSameLines) {
     EXPECT_TRUE(slurp(file("TEST.TXT")) == filtered);
     EXPECT_TRUE(slurp(file("read.hex")) == filtered);
     EXPECT_EQ(app->currentSystem, 0);
+    EXPECT_EQ(*app->insertAfter, 0);
+    EXPECT_EQ(app->newSystemFlag, 0);
+    EXPECT_TRUE(imageOf(*document()) == image);
 
     // Written again, the document sends the same 401 lines.
     sim::RadioSimulator second;
@@ -340,7 +360,7 @@ struct ReadCase {
     std::size_t amount;
     std::vector<std::string> boxes;  // after "Reset Radio"
     const char* lastProgress;
-    int linesDecoded;  // lines of the image that the document holds afterwards: 401 all, 0 none
+    bool replaced;  // the radio's image took the document's place; otherwise the document is as before
     bool testTxt, readHex;
 };
 
@@ -349,15 +369,20 @@ void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 const char* const corrupted = "Data Corrupted.    ";
 const char* const converting = "Converting Data.   ";
 const ReadCase readCases[] = {
-    {"LowercaseHex", sim::Fault::lowercase, 0, {"Read Successful"}, converting, 401, true, true},
-    {"LfLf", sim::Fault::lfLf, 0, {"Read Successful"}, converting, 401, true, true},
-    {"MoreThanTheTextBufferHolds", sim::Fault::flood, 25000, {"Read Successful"}, converting, 401, true, true},
-    {"SilentRadio", sim::Fault::silent, 0, {"Read Failed"}, corrupted, 0, false, false},
-    {"Noise", sim::Fault::noise, 2000, {"Read Failed"}, corrupted, 0, true, false},
-    {"DumpStopsEarly", sim::Fault::stopEarly, 100, {dataConversion}, converting, 96, true, true},
-    {"DumpOfOneLine", sim::Fault::stopEarly, 1, {"Read Failed"}, "Receiving...       ", 0, false, true},
-    {"CrLfCrLf", sim::Fault::crLfCrLf, 0, {dataConversion, dataConversion, dataConversion}, converting, 0, true, true},
-    {"LinesWithoutLf", sim::Fault::noLf, 0, {dataConversion}, converting, 0, true, true},
+    {"LowercaseHex", sim::Fault::lowercase, 0, {"Read Successful"}, converting, true, true, true},
+    {"LfLf", sim::Fault::lfLf, 0, {"Read Successful"}, converting, true, true, true},
+    {"MoreThanTheTextBufferHolds", sim::Fault::flood, 25000, {"Read Successful"}, converting, true, true, true},
+    {"SilentRadio", sim::Fault::silent, 0, {"Read Failed"}, corrupted, false, false, false},
+    {"Noise", sim::Fault::noise, 2000, {"Read Failed"}, corrupted, false, true, false},
+    {"DumpStopsEarly", sim::Fault::stopEarly, 100, {dataConversion}, converting, false, true, true},
+    {"DumpOfOneLine", sim::Fault::stopEarly, 1, {"Read Failed"}, "Receiving...       ", false, false, true},
+    {"CrLfCrLf", sim::Fault::crLfCrLf, 0, {dataConversion, dataConversion, dataConversion}, converting, false, true,
+     true},
+    {"LinesWithoutLf", sim::Fault::noLf, 0, {dataConversion}, converting, false, true, true},
+    // Line 200 (in system position 33) with one digit changed: the system loop stops there, and the call and
+    // features loops each meet a line of the wrong address.
+    {"OneLineDamaged", sim::Fault::damagedLine, 200, {dataConversion, dataConversion, dataConversion}, converting,
+     false, true, true},
 };
 
 // Each case on its own, so that the slow ones run side by side.
@@ -369,7 +394,8 @@ TEST_P(ReadOutcome, OfARadioThatMisbehaves) {
     const std::string image = imageOf(*doc);
     radio->setMemory(sim::memoryStart, memoryOf(image));
     radio->setFault(c.fault, c.amount);
-    load(*doc);
+    seed();
+    const std::string before = state();
 
     run(cmReadRadio);
 
@@ -394,20 +420,30 @@ TEST_P(ReadOutcome, OfARadioThatMisbehaves) {
         EXPECT_LT(slurp(file("read.hex")).size(), textBufferSize);
     }
 
-    // What was decoded stays; the other systems and calls are as the Read cleared them.
-    Document cleared;
-    const std::string clearedImage = imageOf(cleared);
-    const std::string again = imageOf(*document());
-    const std::size_t decoded = std::size_t(c.linesDecoded) * hexLineLength;
-    const std::size_t features = std::size_t(imageLines - 1) * hexLineLength;
-    EXPECT_TRUE(again.compare(0, decoded, image, 0, decoded) == 0);
-    if (c.linesDecoded < imageLines) {
-        EXPECT_TRUE(again.compare(decoded, features - decoded, clearedImage, decoded, features - decoded) == 0);
+    if (c.replaced) {
+        EXPECT_TRUE(imageOf(*document()) == image);
+        EXPECT_EQ(app->documentPath().substr(0, 19), "C:\\RADIO\\FLEET.FPD") << "the path stays";
+        EXPECT_EQ(app->currentSystem, 0);
+        EXPECT_EQ(*app->insertAfter, 0);
+        EXPECT_EQ(app->newSystemFlag, 0);
+    } else {
+        EXPECT_TRUE(state() == before) << "a read that did not succeed leaves the document as it was";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Transfer, ReadOutcome, ::testing::ValuesIn(readCases),
                          [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Transfer, ReadCancelledAtResetRadioLeavesTheDocumentAsItWas) {
+    radio->setMemory(sim::memoryStart, memoryOf(imageOf(*fullDocument(33))));
+    seed();
+    const std::string before = state();
+    cancelReset = true;
+    run(cmReadRadio);
+    EXPECT_THAT(boxes, ElementsAre(reset));
+    EXPECT_TRUE(state() == before);
+    EXPECT_THAT(radio->lines(), ElementsAre()) << "nothing was asked of the radio";
+}
 
 TEST_F(Transfer, NoImageInTheAnswerIsToldAlsoWhenNoCopyCanBeMade) {
     fs::create_directory(file("TEST.TXT"));  // the copy cannot be made, so the answer is not looked at then
@@ -422,7 +458,8 @@ TEST_F(Transfer, NoImageInTheAnswerIsToldAlsoWhenNoCopyCanBeMade) {
 // ---- Device failures
 
 TEST_F(Transfer, ADeviceThatCannotBeOpenedIsNamedAndNothingIsSent) {
-    load(*fullDocument(41));
+    seed();
+    const std::string before = state();
     const std::string missing = (root / "ttyMissing").string();
     ::setenv("QVR530_COM1", missing.c_str(), 1);
     for (ushort command : {cmWriteRadio, cmReadRadio}) {
@@ -432,6 +469,7 @@ TEST_F(Transfer, ADeviceThatCannotBeOpenedIsNamedAndNothingIsSent) {
         sent.stop();
         EXPECT_THAT(boxes, ElementsAre("Cannot open the COM port: " + missing + ": No such file or directory."));
         EXPECT_EQ(sent.bytes(), "");
+        EXPECT_TRUE(state() == before);
     }
     EXPECT_FALSE(fs::exists(file("write.hex")));
 
@@ -456,6 +494,7 @@ TEST_F(Transfer, ADeviceThatFailsDuringAWriteStopsItAndTheProgramGoesOn) {
         radio->hangUp();
     });
     const std::string device = radio->slaveName();
+    const std::string menuBar = screen->row(0);
     SentBytes sent;
     run(cmWriteRadio, 5);  // slow enough that the hang-up comes long before the image's end
     sent.stop();
@@ -465,7 +504,9 @@ TEST_F(Transfer, ADeviceThatFailsDuringAWriteStopsItAndTheProgramGoesOn) {
     EXPECT_THAT(boxes[1], HasSubstr("The COM port failed: " + device + ": "));
     EXPECT_THAT(boxes[1], HasSubstr("The transfer was stopped."));
     EXPECT_LT(sent.bytes().size(), writeCommands.size() + imageTextLength) << "the rest is not sent into nothing";
+    EXPECT_THAT(progressTexts(), ::testing::Contains("Programming radio..."));
     EXPECT_THAT(progressTexts(), ::testing::Not(::testing::Contains("Radio Programmed.   ")));
+    EXPECT_EQ(screen->row(0), menuBar) << "once the message is closed, the menu bar is back";
 
     // The next transfer, on a radio that works, goes through.
     sim::RadioSimulator second;
@@ -478,17 +519,22 @@ TEST_F(Transfer, ADeviceThatFailsDuringAWriteStopsItAndTheProgramGoesOn) {
 }
 
 TEST_F(Transfer, ADeviceThatFailsDuringAReadStopsIt) {
-    load(*fullDocument(43));
-    radio->setMemory(sim::memoryStart, memoryOf(imageOf(*document())));
+    radio->setMemory(sim::memoryStart, memoryOf(imageOf(*fullDocument(43))));
+    seed();
+    const std::string before = state();
     radio->setFault(sim::Fault::hangUp, 100);  // a quarter of the dump, then the line is gone
     const std::string device = radio->slaveName();
+    const std::string menuBar = screen->row(0);
     run(cmReadRadio);
     EXPECT_TRUE(radio->waitForHangUp());
+    EXPECT_THAT(progressTexts(), ::testing::Contains("Receiving...       "));
+    EXPECT_EQ(screen->row(0), menuBar) << "once the message is closed, the menu bar is back";
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], reset);
     EXPECT_THAT(boxes[1], HasSubstr("The COM port failed: " + device + ": "));
     EXPECT_FALSE(fs::exists(file("TEST.TXT")));
     EXPECT_FALSE(fs::exists(file("read.hex")));
+    EXPECT_TRUE(state() == before);
 }
 
 }  // namespace
