@@ -76,6 +76,9 @@ public:
     void loadBytes(const unsigned char* data, std::size_t size);  // as loadDocument reads a file
     std::string reportText() const;                         // the report, lines ending in LF
     std::string documentPath() const;                       // fileName up to its NUL (80 at most)
+    // Names the document: fileName becomes 80 blanks with `path` (cut to 79 characters) and its NUL
+    // at the start.
+    void setFileName(const char* path);
     // The folder of the document that fileName names: the text before the backslash in front of the
     // file name of the first ".FPD" (a drive's or the current drive's root as "X:\" or "\"); empty
     // when fileName holds no ".FPD" or no backslash before the name.
