@@ -68,7 +68,9 @@ public:
     int deleteTrunkSystem();
     int deleteConvSystem();
 
-    // ---- The printed report, written in text mode into the file of that DOS path (replacing it).
+    // ---- The printed report, written in text mode into the file of that DOS path through a
+    // temporary file that replaces it only when complete. A failure is shown in an error box naming
+    // the file and the system's reason, and leaves any earlier file as it was.
     void printReport(const char* path);
 
     // ---- The pieces of the above that work in memory

@@ -6,6 +6,7 @@
 
 #include "dialogs/commands.h"
 #include "pc/console.h"
+#include "pc/dosfs.h"
 #include "tv/backend.h"
 #include "tv/help.h"
 #include "tv/msgbox.h"
@@ -208,5 +209,10 @@ int TMyApp::withFileName(const char* path, int (TDocument::*step)(int)) {
 
 void TMyApp::printToCommand() {
     char path[80];
-    if (chooseFile("Print to file ....", fdOKButton, path)) printReport(path);
+    if (!chooseFile("Print to file ....", fdOKButton, path)) return;
+    if (dos::isFile(path)) {
+        std::string question = dos::fullPath(path).value_or(path) + " exists. Replace it?";
+        if (messageBox(question.c_str(), mfWarning | mfYesButton | mfNoButton | mfDefaultNo) != cmYes) return;
+    }
+    printReport(path);
 }

@@ -466,6 +466,37 @@ TEST_F(Shell, PrintToWritesTheReportAndKeepsTheDocumentName) {
     runApp(app, screen);
 }
 
+// A listed or typed document is not replaced by a report without a Yes.
+TEST_F(Shell, PrintToAsksBeforeItReplacesAFile) {
+    const std::string car = markedDocument(1, "D:\\CAR.FPD");
+    writeBytes(root / "CAR.FPD", car);
+    const Box question{"D:\\CAR.FPD exists. Replace it?", mfWarning | mfYesButton | mfNoButton | mfDefaultNo};
+    THeadless screen;
+    TMyApp app;
+    const ushort pressed[] = {cmNo, cmCancel, cmYes};  // Esc gives cmCancel
+    answers.assign(std::begin(pressed), std::end(pressed));
+    for (ushort answer : pressed) {
+        screen.alt('f');
+        screen.key('p');
+        screen.type("car");  // the dialog adds ".FPD"
+        screen.key(kbEnter);
+        screen.then([&, answer] {
+            ASSERT_FALSE(boxes.empty());
+            EXPECT_EQ(boxes.back(), question);
+            std::string now = readFile(root / "CAR.FPD");
+            if (answer == cmYes)
+                EXPECT_NE(now.find("Radio General Features"), std::string::npos);
+            else
+                EXPECT_EQ(now, car) << answer;
+        });
+    }
+    screen.then([&] {
+        EXPECT_EQ(boxes.size(), 3u);
+        EXPECT_STREQ(app.fileName, "CONFIG.FPD");
+    });
+    runApp(app, screen);
+}
+
 TEST_F(Shell, PostedCommandRunsOnTheNextTurn) {
     THeadless screen;
     TMyApp app;
