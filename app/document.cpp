@@ -63,6 +63,11 @@ TDocument::~TDocument() {
     delete insertAfter;
 }
 
+void TDocument::setFileName(const char* path) {
+    std::memset(fileName, ' ', sizeof fileName);
+    setText(fileName, path);
+}
+
 std::string TDocument::documentPath() const { return std::string(fileName, strnlen(fileName, sizeof fileName)); }
 
 std::string TDocument::documentBytes() const {
@@ -147,8 +152,7 @@ void TDocument::clearRecords() {
 void TDocument::openSession() {
     clearRecords();
     comSetting->clear();
-    std::memset(fileName, ' ', sizeof fileName);
-    setText(fileName, configName);
+    setFileName(configName);
     if (loadDocument(1)) {
         // Into the folder of the last document, on its drive.
         std::string folder = documentFolder();

@@ -68,7 +68,9 @@ public:
     int deleteTrunkSystem();
     int deleteConvSystem();
 
-    // ---- The printed report, written in text mode into the file of that DOS path (replacing it).
+    // ---- The printed report, written in text mode into the file of that DOS path through a
+    // temporary file that replaces it only when complete. A failure is shown in an error box naming
+    // the file and the system's reason, and leaves any earlier file as it was.
     void printReport(const char* path);
 
     // ---- The pieces of the above that work in memory
@@ -76,6 +78,9 @@ public:
     void loadBytes(const unsigned char* data, std::size_t size);  // as loadDocument reads a file
     std::string reportText() const;                         // the report, lines ending in LF
     std::string documentPath() const;                       // fileName up to its NUL (80 at most)
+    // Names the document: fileName becomes 80 blanks with `path` (cut to 79 characters) and its NUL
+    // at the start.
+    void setFileName(const char* path);
     // The folder of the document that fileName names: the text before the backslash in front of the
     // file name of the first ".FPD" (a drive's or the current drive's root as "X:\" or "\"); empty
     // when fileName holds no ".FPD" or no backslash before the name.

@@ -6,6 +6,7 @@
 
 #include "dialogs/commands.h"
 #include "pc/console.h"
+#include "pc/dosfs.h"
 #include "tv/backend.h"
 #include "tv/help.h"
 #include "tv/msgbox.h"
@@ -176,13 +177,12 @@ void TMyApp::newCommand() { newDocument(); }
 
 void TMyApp::openCommand() {
     char path[80];
-    if (!chooseFile("Open a File", fdOpenButton, path)) return;
-    std::memcpy(fileName, path, std::strlen(path) + 1);
-    loadDocument(0);
+    if (chooseFile("Open a File", fdOpenButton, path)) withFileName(path, &TDocument::loadDocument);
 }
 
+// A name whose first byte is a NUL (a damaged file) is as empty as one that starts with a blank.
 void TMyApp::saveCommand() {
-    if (fileName[0] == ' ')
+    if (fileName[0] == ' ' || fileName[0] == '\0')
         saveDocumentAs();
     else
         saveDocument(0);
@@ -190,15 +190,29 @@ void TMyApp::saveCommand() {
 
 void TMyApp::saveDocumentAs() {
     char path[80];
-    if (!chooseFile("Save File As", fdOKButton, path)) return;
+    // A save that failed (its box has said why) leaves the document as it was, name included.
+    if (chooseFile("Save File As", fdOKButton, path)) withFileName(path, &TDocument::saveDocument);
+}
+
+int TMyApp::withFileName(const char* path, int (TDocument::*step)(int)) {
     char previous[sizeof fileName];
     std::memcpy(previous, fileName, sizeof fileName);
-    std::memcpy(fileName, path, std::strlen(path) + 1);
-    // A save that failed (its box has said why) leaves the document as it was, name included.
-    if (!saveDocument(0)) std::memcpy(fileName, previous, sizeof fileName);
+    setFileName(path);
+    // A load has put the name stored in the file there: the document keeps the name it was opened by.
+    if ((this->*step)(0)) {
+        setFileName(path);
+        return 1;
+    }
+    std::memcpy(fileName, previous, sizeof fileName);
+    return 0;
 }
 
 void TMyApp::printToCommand() {
     char path[80];
-    if (chooseFile("Print to file ....", fdOKButton, path)) printReport(path);
+    if (!chooseFile("Print to file ....", fdOKButton, path)) return;
+    if (dos::isFile(path)) {
+        std::string question = dos::fullPath(path).value_or(path) + " exists. Replace it?";
+        if (messageBox(question.c_str(), mfWarning | mfYesButton | mfNoButton | mfDefaultNo) != cmYes) return;
+    }
+    printReport(path);
 }

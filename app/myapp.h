@@ -52,6 +52,11 @@ public:
     // it cannot.
     void showHelp();
 
+    // Runs `step` (loadDocument or saveDocument, with 0) on the file of that path, which becomes the
+    // document's name when the step succeeds; a step that fails leaves the name as it was, as it
+    // leaves the rest of the document. Returns the step's result.
+    int withFileName(const char* path, int (TDocument::*step)(int));
+
     // Runs a file dialog with the wildcard "*.FPD", the input "~N~ame" and history list 100 on the desktop.
     // Returns 1 with the chosen full DOS path in path (80 bytes), 0 when it was cancelled.
     int chooseFile(const char* title, ushort buttons, char* path);

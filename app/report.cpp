@@ -213,17 +213,15 @@ std::string TDocument::reportText() const {
     return r.out;
 }
 
-// Failures are shown in a box: text sent to the error stream would vanish under the full-screen display.
+// The report takes the place of the file only when it is complete; any failure is shown in a box (text
+// sent to the error stream would vanish under the full-screen display) and leaves the file as it was.
 void TDocument::printReport(const char* path) {
-    dos::File f(path ? path : "", dos::openWrite | dos::openText);
-    if (!f.isOpen()) {
-        messageBox("Cannot open output print file.", mfError | mfOKButton);
-        return;
+    if (!path) path = "";
+    dos::File f(path, dos::openReplace | dos::openText);
+    if (f.isOpen()) {
+        f.write(reportText());
+        if (f.close()) return;
     }
-    f.write(reportText());
-    f.close();
-    if (!f.ok()) {
-        std::string text = "Could not print to " + dos::fullPath(path).value_or(path) + ": " + f.error();
-        messageBox(text.c_str(), mfError | mfOKButton);
-    }
+    std::string text = "Could not print to " + dos::fullPath(path).value_or(path) + ": " + f.error();
+    messageBox(text.c_str(), mfError | mfOKButton);
 }

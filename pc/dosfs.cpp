@@ -342,7 +342,27 @@ std::optional<std::vector<DirEntry>> listDirectory(const char* dosDir, const cha
     return out;
 }
 
-std::string errorText(int err) { return std::strerror(err); }
+std::string errorText(int err) { return err == errNotRegular ? "Not a regular file" : std::strerror(err); }
+
+int openRegular(const std::string& hostPath, int flags) {
+    auto refusal = [](const struct stat& st) { return S_ISDIR(st.st_mode) ? EISDIR : errNotRegular; };
+    struct stat st;
+    if (::stat(hostPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return errno = refusal(st), -1;
+    int fd = ::open(hostPath.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return -1;
+    int e = 0;
+    if (::fstat(fd, &st) != 0)
+        e = errno;
+    else if (!S_ISREG(st.st_mode))
+        e = refusal(st);
+    else if (int fl = ::fcntl(fd, F_GETFL); fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0)
+        e = errno;
+    if (e) {
+        ::close(fd);
+        return errno = e, -1;
+    }
+    return fd;
+}
 
 // ---- File
 
@@ -388,22 +408,33 @@ int File::open(const char* dosPath, int mode) {
     }
     const std::string& host = r->host;
     int fd = -1;
+    const char* how = "rb";
+    auto drop = [&fd] {  // closes fd, keeping errno for the report
+        int e = errno;
+        ::close(fd);
+        fd = -1;
+        errno = e;
+    };
     switch (mode & 0x0F) {
-    case openRead: fp = std::fopen(host.c_str(), "rb"); break;
-    case openWrite: fp = std::fopen(host.c_str(), "wb"); break;
-    case openReadWrite: fp = std::fopen(host.c_str(), "r+b"); break;
-    case openCreate:
-        fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd >= 0 && !(fp = ::fdopen(fd, "r+b"))) ::close(fd);
+    case openRead: fd = openRegular(host, O_RDONLY); break;
+    case openWrite:
+        // Truncated only once it is known to be a regular file.
+        how = "wb";
+        fd = openRegular(host, O_WRONLY | O_CREAT);
+        if (fd >= 0 && ::ftruncate(fd, 0) != 0) drop();
         break;
+    case openReadWrite: how = "r+b"; fd = openRegular(host, O_RDWR); break;
+    case openCreate: how = "r+b"; fd = openRegular(host, O_RDWR | O_CREAT); break;
     case openReplace: {
         // The temporary file lies beside the real target (through a symbolic link), so that the
         // rename is one step on one file system, and takes over the target's permissions.
+        how = "wb";
         std::string target = host;
         mode_t perm = 0666 & ~state().umask;
         struct stat st;
         if (::stat(host.c_str(), &st) == 0) {
             if (S_ISDIR(st.st_mode)) return fail(EISDIR), 0;
+            if (!S_ISREG(st.st_mode)) return fail(errNotRegular), 0;
             if (::access(host.c_str(), W_OK) != 0) return fail(errno), 0;
             if (char* real = ::realpath(host.c_str(), nullptr)) {
                 target = real;
@@ -415,25 +446,20 @@ int File::open(const char* dosPath, int mode) {
         std::string temp = target.substr(0, slash + 1) + "." + target.substr(slash + 1) + ".XXXXXX";
         fd = ::mkostemp(temp.data(), O_CLOEXEC);
         if (fd < 0) break;
-        if (::fchmod(fd, perm) != 0 || !(fp = ::fdopen(fd, "wb"))) {
-            int e = errno;
-            ::close(fd);
-            ::unlink(temp.c_str());
-            errno = e;
-            break;
-        }
         tempPath = temp;
         targetPath = target;
+        if (::fchmod(fd, perm) != 0) drop();
         break;
     }
     default: errno = EINVAL; break;
     }
-    if (!fp) return fail(errno), 0;
-    struct stat st;
-    if (::fstat(fileno(fp), &st) == 0 && S_ISDIR(st.st_mode)) {
-        close();
-        err.clear();
-        return fail(EISDIR), 0;
+    if (fd >= 0 && !(fp = ::fdopen(fd, how))) drop();
+    if (!fp) {
+        fail(errno);
+        if (!tempPath.empty()) ::unlink(tempPath.c_str());
+        tempPath.clear();
+        targetPath.clear();
+        return 0;
     }
     return 1;
 }

@@ -79,8 +79,18 @@ struct DirEntry {
 std::optional<std::vector<DirEntry>> listDirectory(const char* dosDir, const char* wildcard);
 bool matchWildcard(std::string_view wildcard, std::string_view name);
 
-// The system's text for an error number.
+// The system's text for an error number; errNotRegular reads "Not a regular file".
 std::string errorText(int err);
+
+// The error of this layer for a name that is neither a regular file nor a directory: a FIFO, a
+// device, a socket. Beyond the system's own numbers.
+constexpr int errNotRegular = 0x10000;
+
+// Opens a host file as open(2) does, but only a regular file and never waiting: a FIFO or a device
+// would block in open() until a peer came. Such a name is refused before anything opens it, and a
+// file swapped for one meanwhile is refused after a non-blocking open. The descriptor comes back in
+// blocking mode, close-on-exec. -1 otherwise, errno set (EISDIR, errNotRegular, or the system's).
+int openRegular(const std::string& hostPath, int flags);
 
 // Open modes; add openText for text mode (LF written as CR LF, CR LF read as LF).
 enum : int {
@@ -92,9 +102,11 @@ enum : int {
     openText = 0x10,
 };
 
-// One open file. A file opened with openReplace takes the place of the target only when close()
-// succeeds after every write did: the target is then replaced in one step (it keeps its permissions),
-// and a failed or abandoned write (the object destroyed without close) leaves the target as it was.
+// One open file, always a regular one (see openRegular): a directory, a FIFO or a device is refused
+// as a file that cannot be opened, with its reason. A file opened with openReplace takes the place of
+// the target only when close() succeeds after every write did: the target is then replaced in one
+// step (it keeps its permissions), and a failed or abandoned write (the object destroyed without
+// close) leaves the target as it was; a target that is there but no regular file is refused.
 class File {
 public:
     File() = default;

@@ -47,13 +47,15 @@ ushort messageBox(const char* text, ushort options) {
     d->options |= ofCentered;
     d->insert(new TStaticText(TRect(3, 2, width - 2, height - 3), text));
     int x = (width - rowWidth) / 2;
-    bool first = true;
+    // The first button, or No when asked for, is the default one and has the focus: Enter presses it.
+    ushort defaultFlag = (options & mfDefaultNo) && (options & mfNoButton) ? mfNoButton : 0;
     for (const ButtonKind& k : buttonKinds) {
         if (!(options & k.flag)) continue;
-        // The first button is the default one and has the focus: Enter presses it.
-        d->insert(new TButton(TRect(x, height - 3, x + buttonWidth, height - 1), k.title, k.command,
-                              first ? bfDefault : bfNormal));
-        first = false;
+        if (!defaultFlag) defaultFlag = k.flag;
+        auto* b = new TButton(TRect(x, height - 3, x + buttonWidth, height - 1), k.title, k.command,
+                              k.flag == defaultFlag ? bfDefault : bfNormal);
+        d->insert(b);
+        if (k.flag == defaultFlag) b->select();
         x += buttonWidth + buttonGap;
     }
     ushort result = host->execView(d);

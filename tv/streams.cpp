@@ -2,6 +2,9 @@
 // their registered class name and their own data, so that a reader can rebuild them by name.
 #include "tv/streams.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <map>
 #include <optional>
@@ -169,8 +172,22 @@ bool ipstream::good() const { return is.good(); }
 fpstream::fpstream(const char* dosPath, std::ios::openmode mode) : ipstream(file), opstream(file) {
     std::optional<std::string> host;
     if (dosPath) host = dos::toHostPath(dosPath);
-    if (host) file.open(*host, mode);
+    if (host) openRegularFile(*host, mode);
     if (!file.is_open()) file.setstate(std::ios::failbit);
+}
+
+// Only a regular file, and without waiting on a FIFO or a device: the file is checked and opened by
+// descriptor first, and the stream then opens that very file through it.
+void fpstream::openRegularFile(const std::string& hostPath, std::ios::openmode mode) {
+    using std::ios;
+    bool writes = (mode & (ios::out | ios::app)) != 0;
+    bool creates = writes && (!(mode & ios::in) || (mode & (ios::trunc | ios::app)));
+    int flags = !writes ? O_RDONLY : (mode & ios::in) ? O_RDWR : O_WRONLY;
+    int fd = dos::openRegular(hostPath, flags | (creates ? O_CREAT : 0));
+    if (fd < 0) return;
+    file.open("/proc/self/fd/" + std::to_string(fd), mode);
+    if (!file.is_open()) file.open(hostPath, mode);  // no /proc: the path, just checked
+    ::close(fd);
 }
 
 bool fpstream::good() const { return file.good(); }

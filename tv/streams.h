@@ -62,8 +62,12 @@ struct fpstreamFile {
 };
 
 // A file stream for both directions, opened by DOS path (names matched without regard to case).
+// Only a regular file opens: a directory, a FIFO or a device leaves the stream failed at once.
 class fpstream : public fpstreamFile, public ipstream, public opstream {
 public:
     fpstream(const char* dosPath, std::ios::openmode mode);
     bool good() const;
+
+private:
+    void openRegularFile(const std::string& hostPath, std::ios::openmode mode);
 };

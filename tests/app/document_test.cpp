@@ -4,6 +4,7 @@
 #include "tests/pc/temp_drive.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <random>
@@ -125,6 +126,36 @@ TEST(DocumentSession, FirstRunCreatesAnEmptyConfigAndExitWritesTheDocument) {
     EXPECT_EQ(d.saveDocument(1), 1);
     EXPECT_TRUE(sameBytes(drive.get("Radio/CONFIG.FPD"), d.documentBytes()));
     EXPECT_EQ(d.exitSaveError, "");
+}
+
+// A CONFIG.FPD that is a FIFO (which would hold up the start in open()) or a directory is a file
+// that cannot be opened: the defaults stand, it stays as it is, and the exit save says why it failed.
+TEST(DocumentSession, ConfigThatIsNoRegularFileGivesTheDefaultsWithoutWaiting) {
+    const struct {
+        const char* kind;
+        int (*make)(const char*);
+        const char* reason;
+    } cases[] = {
+        {"FIFO", [](const char* p) { return ::mkfifo(p, 0644); }, "Not a regular file"},
+        {"directory", [](const char* p) { return ::mkdir(p, 0755); }, "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        TempDrive drive;
+        ASSERT_EQ(c.make(drive.host("CONFIG.FPD").c_str()), 0);
+        TDocument d;
+        {
+            HangGuard guard;
+            d.openSession();
+        }
+        EXPECT_STREQ(d.startDir, "D:\\");
+        EXPECT_TRUE(sameBytes(d.documentBytes(), TDocument().documentBytes().replace(0, 80, d.fileName, 80)));
+        EXPECT_EQ(d.documentPath(), "CONFIG.FPD");
+        EXPECT_EQ(d.saveDocument(1), 0);
+        EXPECT_EQ(d.exitSaveError, std::string("QVR530: Could not save D:\\CONFIG.FPD: ") + c.reason);
+        EXPECT_EQ(drive.count(""), 1u);
+        EXPECT_FALSE(std::filesystem::is_regular_file(drive.host("CONFIG.FPD")));
+    }
 }
 
 TEST(DocumentSession, ConfigOpensTheFolderOfTheLastDocument) {

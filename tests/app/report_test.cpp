@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -171,19 +174,36 @@ TEST(Report, FileIsWrittenInTextModeOverAnyEarlierFile) {
     EXPECT_EQ(drive.get("REPORT.TXT"), expected);
 }
 
-TEST(Report, FileThatCannotBeCreatedIsShownInABox) {
+// Whatever stands in the way is named with the reason, and nothing there changes.
+TEST(Report, TargetThatCannotBeWrittenIsShownAndLeftAsItIs) {
     TempDrive drive;
-    BoxRecorder boxes;
-    TDocument d;
-    d.printReport("\\NO\\REPORT.TXT");
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].first, "Cannot open output print file.");
-    EXPECT_EQ(boxes.shown[0].second, 0x0401);
-    EXPECT_EQ(drive.count(""), 0u);
+    ASSERT_EQ(::mkfifo(drive.host("PIPE.TXT").c_str(), 0644), 0);  // would wait in open() for a reader
+    std::filesystem::create_directories(drive.host("DIR.TXT"));
+    const struct {
+        const char* path;
+        const char* box;
+    } cases[] = {
+        {"\\NO\\REPORT.TXT", "Could not print to D:\\NO\\REPORT.TXT: No such file or directory"},
+        {"pipe.txt", "Could not print to D:\\PIPE.TXT: Not a regular file"},
+        {"DIR.TXT", "Could not print to D:\\DIR.TXT: Is a directory"},
+    };
+    HangGuard guard;
+    for (const auto& c : cases) {
+        BoxRecorder boxes;
+        TDocument d;
+        d.printReport(c.path);
+        ASSERT_EQ(boxes.shown.size(), 1u) << c.path;
+        EXPECT_EQ(boxes.shown[0].first, c.box);
+        EXPECT_EQ(boxes.shown[0].second, 0x0401);
+    }
+    EXPECT_EQ(drive.count(""), 2u);
+    EXPECT_TRUE(std::filesystem::is_fifo(drive.host("PIPE.TXT")));
+    EXPECT_TRUE(std::filesystem::is_empty(drive.host("DIR.TXT")));
 }
 
-TEST(Report, WriteThatFailsIsShownWithTheFileAndTheReason) {
+TEST(Report, WriteThatFailsKeepsTheEarlierFileAndIsShownWithTheReason) {
     TempDrive drive;
+    drive.put("REPORT.TXT", "the report of last week");
     BoxRecorder boxes;
     TDocument d;
     fillMixed(d);
@@ -192,7 +212,9 @@ TEST(Report, WriteThatFailsIsShownWithTheFileAndTheReason) {
         d.printReport("report.txt");
     }
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].first, "Could not print to D:\\report.txt: File too large");
+    EXPECT_EQ(boxes.shown[0].first, "Could not print to D:\\REPORT.TXT: File too large");
+    EXPECT_EQ(drive.get("REPORT.TXT"), "the report of last week");
+    EXPECT_EQ(drive.count(""), 1u);  // no temporary file left behind
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The application shell on the headless screen: menu bar, status line, mouse filter, help and the File
 // commands, with real files on a temporary drive D:.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "pc/dosfs.h"
 #include "tv/headless.h"
 #include "tv/msgbox.h"
+#include "tests/pc/temp_drive.h"
 
 namespace fs = std::filesystem;
 
@@ -48,7 +50,10 @@ protected:
         TMyApp::helpFolder.clear();
         setMessageBoxHook([this](const char* text, ushort options) {
             boxes.push_back({text, options});
-            return cmOK;
+            if (answers.empty()) return cmOK;
+            ushort answer = answers.front();
+            answers.erase(answers.begin());
+            return answer;
         });
     }
     void TearDown() override {
@@ -71,6 +76,7 @@ protected:
     }
     fs::path root, old;
     std::vector<Box> boxes;
+    std::vector<ushort> answers;  // the buttons pressed in the boxes to come, in order; then OK
 };
 
 // The menus as lines "name|command|key|help context|key text", submenus first, "-" for separators.
@@ -277,9 +283,15 @@ std::string markedDocument(short port, const char* path) {
     TDocument d;
     d.comSetting->port = port;
     d.features->featureFlags = 0x1234;
-    std::memset(d.fileName, ' ', sizeof d.fileName);
-    std::memcpy(d.fileName, path, std::strlen(path) + 1);
+    d.setFileName(path);
     return d.documentBytes();
+}
+
+// A file name field as the program keeps it: the path, its NUL, blanks to the end.
+std::string nameField(const char* path) {
+    std::string field(80, ' ');
+    field.replace(0, std::strlen(path) + 1, path, std::strlen(path) + 1);
+    return field;
 }
 
 void writeBytes(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
@@ -335,28 +347,84 @@ TEST_F(Shell, OpenLoadsTheChosenFileAndCancelChangesNothing) {
     screen.then([&] {
         EXPECT_EQ(app.comSetting->port, 1);
         EXPECT_EQ(app.features->featureFlags, 0x1234);
-        EXPECT_STREQ(app.fileName, "whatever");  // the path stored in the file is adopted
+        EXPECT_STREQ(app.fileName, "D:\\SUB\\CAR.FPD");  // not the path stored in the file
     });
     runApp(app, screen);
 }
 
-TEST_F(Shell, SaveWithoutANameOpensSaveAs) {
+// A document copied or renamed keeps the name it was opened by: Save writes it, not the file that its
+// stored path names.
+TEST_F(Shell, OpenKeepsTheNameOfTheOpenedFile) {
+    writeBytes(root / "B.FPD", markedDocument(1, "D:\\OTHER.FPD"));
+    const std::string other = markedDocument(2, "D:\\OTHER.FPD");
+    writeBytes(root / "OTHER.FPD", other);
     THeadless screen;
     TMyApp app;
-    app.fileName[0] = ' ';
-    app.comSetting->port = 3;
-    screen.key(kbF2);
-    screen.then([&] { EXPECT_TRUE(screen.contains("Save File As")); });
-    screen.type("NEW.FPD");
+    screen.key(kbF3);
+    screen.type("b");  // the dialog adds ".FPD"
     screen.key(kbEnter);
     screen.then([&] {
-        EXPECT_STREQ(app.fileName, "D:\\NEW.FPD");
-        std::string bytes = readFile(root / "NEW.FPD");
-        ASSERT_EQ(bytes.size(), 49332u);
-        EXPECT_EQ(bytes.substr(0, 11), std::string("D:\\NEW.FPD\0", 11));
-        EXPECT_EQ(bytes[80], 3);
+        EXPECT_EQ(app.comSetting->port, 1);
+        EXPECT_EQ(std::string(app.fileName, 80), nameField("D:\\B.FPD"));
+        app.comSetting->port = 3;
+    });
+    screen.key(kbF2);
+    screen.then([&] {
+        std::string saved = readFile(root / "B.FPD");
+        ASSERT_EQ(saved.size(), 49332u);
+        EXPECT_EQ(saved.substr(0, 80), nameField("D:\\B.FPD"));
+        EXPECT_EQ(saved[80], 3);
+        EXPECT_EQ(readFile(root / "OTHER.FPD"), other);
+        EXPECT_TRUE(boxes.empty());
     });
     runApp(app, screen);
+}
+
+// A load that fails changes nothing, the name included, and shows nothing; a FIFO does not hold it up.
+TEST_F(Shell, OpenThatCannotLoadChangesNothing) {
+    ASSERT_EQ(::mkfifo((root / "PIPE.FPD").c_str(), 0644), 0);
+    THeadless screen;
+    TMyApp app;
+    app.comSetting->port = 2;
+    std::string before;
+    screen.then([&] { before = app.documentBytes(); });
+    for (const char* typed : {"none.fpd", "pipe.fpd"}) {
+        screen.key(kbF3);
+        screen.type(typed);
+        screen.key(kbEnter);
+        screen.then([&, typed] {
+            EXPECT_FALSE(screen.contains("Open a File")) << typed;
+            EXPECT_EQ(app.documentBytes(), before) << typed;
+        });
+    }
+    screen.then([&] { EXPECT_TRUE(boxes.empty()); });
+    HangGuard guard;
+    runApp(app, screen);
+}
+
+// No name: a first byte that is a blank, or a NUL (a damaged CONFIG.FPD).
+TEST_F(Shell, SaveWithoutANameOpensSaveAs) {
+    for (char first : {' ', '\0'}) {
+        SCOPED_TRACE(int(first));
+        fs::remove(root / "NEW.FPD");
+        THeadless screen;
+        TMyApp app;
+        app.fileName[0] = first;
+        app.comSetting->port = 3;
+        screen.key(kbF2);
+        screen.then([&] { EXPECT_TRUE(screen.contains("Save File As")); });
+        screen.type("NEW.FPD");
+        screen.key(kbEnter);
+        screen.then([&] {
+            EXPECT_STREQ(app.fileName, "D:\\NEW.FPD");
+            std::string bytes = readFile(root / "NEW.FPD");
+            ASSERT_EQ(bytes.size(), 49332u);
+            EXPECT_EQ(bytes.substr(0, 11), std::string("D:\\NEW.FPD\0", 11));
+            EXPECT_EQ(bytes[80], 3);
+            EXPECT_TRUE(boxes.empty());
+        });
+        runApp(app, screen);
+    }
 }
 
 TEST_F(Shell, SaveAsWritesTheNewFileAndAFailureKeepsTheName) {
@@ -394,6 +462,37 @@ TEST_F(Shell, PrintToWritesTheReportAndKeepsTheDocumentName) {
     screen.then([&] {
         EXPECT_STREQ(app.fileName, "CONFIG.FPD");
         EXPECT_NE(readFile(root / "REPORT.TXT").find("Radio General Features"), std::string::npos);
+    });
+    runApp(app, screen);
+}
+
+// A listed or typed document is not replaced by a report without a Yes.
+TEST_F(Shell, PrintToAsksBeforeItReplacesAFile) {
+    const std::string car = markedDocument(1, "D:\\CAR.FPD");
+    writeBytes(root / "CAR.FPD", car);
+    const Box question{"D:\\CAR.FPD exists. Replace it?", mfWarning | mfYesButton | mfNoButton | mfDefaultNo};
+    THeadless screen;
+    TMyApp app;
+    const ushort pressed[] = {cmNo, cmCancel, cmYes};  // Esc gives cmCancel
+    answers.assign(std::begin(pressed), std::end(pressed));
+    for (ushort answer : pressed) {
+        screen.alt('f');
+        screen.key('p');
+        screen.type("car");  // the dialog adds ".FPD"
+        screen.key(kbEnter);
+        screen.then([&, answer] {
+            ASSERT_FALSE(boxes.empty());
+            EXPECT_EQ(boxes.back(), question);
+            std::string now = readFile(root / "CAR.FPD");
+            if (answer == cmYes)
+                EXPECT_NE(now.find("Radio General Features"), std::string::npos);
+            else
+                EXPECT_EQ(now, car) << answer;
+        });
+    }
+    screen.then([&] {
+        EXPECT_EQ(boxes.size(), 3u);
+        EXPECT_STREQ(app.fileName, "CONFIG.FPD");
     });
     runApp(app, screen);
 }

@@ -1,6 +1,7 @@
 // Drives the real QVR530.EXE in a tmux session of 80 by 25 cells, as a user at a terminal would.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -116,6 +117,14 @@ TEST_F(ShellE2E, TerminationSignalsSaveTheDocumentLikeAnExit) {
         EXPECT_TRUE(Session::waitUntil([&] { return ended(pid); })) << how << ": the program did not end";
         EXPECT_EQ(fs::file_size(start / "CONFIG.FPD"), 49332u) << how;
     }
+}
+
+// A CONFIG.FPD that is a FIFO would wait in open() for a writer before the screen was ever drawn.
+TEST_F(ShellE2E, ConfigThatIsAFifoDoesNotHoldUpTheStart) {
+    ASSERT_EQ(::mkfifo((start / "CONFIG.FPD").c_str(), 0644), 0);
+    Session s(start, program);
+    EXPECT_TRUE(s.waitFor("Alt-X Quit")) << s.screen();
+    EXPECT_TRUE(fs::is_fifo(start / "CONFIG.FPD"));
 }
 
 TEST_F(ShellE2E, ConfigThatCannotBeWrittenAtExitIsOneLineOnTheErrorStream) {

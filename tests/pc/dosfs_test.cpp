@@ -2,6 +2,7 @@
 #include "tests/pc/temp_drive.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -250,6 +251,44 @@ TEST(DosFiles, OpenModes) {
     dos::File ro("KEEP.DAT", dos::openRead);
     EXPECT_EQ(ro.write("z"), 0u);
     EXPECT_FALSE(ro.ok());
+}
+
+// A FIFO would block open() until a peer came, a device is no document: neither is opened, in any
+// mode, and each is left as it was.
+TEST(DosFiles, OnlyRegularFilesOpenAndNothingWaits) {
+    TempDrive d('D');
+    ASSERT_EQ(::mkfifo(d.host("PIPE.FPD").c_str(), 0644), 0);
+    std::filesystem::create_directories(d.host("DIR.FPD"));
+    std::filesystem::create_symlink("/dev/null", d.host("NULL.FPD"));
+    const struct {
+        const char* name;
+        const char* error;
+    } kinds[] = {{"pipe.fpd", "Not a regular file"}, {"DIR.FPD", "Is a directory"}, {"NULL.FPD", "Not a regular file"}};
+    const int modes[] = {dos::openRead, dos::openWrite | dos::openText, dos::openReadWrite, dos::openCreate,
+                         dos::openReplace};
+    HangGuard guard;
+    for (const auto& k : kinds)
+        for (int mode : modes) {
+            dos::File f(k.name, mode);
+            EXPECT_FALSE(f.isOpen()) << k.name << " mode " << mode;
+            EXPECT_EQ(f.error(), k.error) << k.name << " mode " << mode;
+        }
+    struct stat st;
+    ASSERT_EQ(::stat(d.host("PIPE.FPD").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(std::filesystem::is_symlink(d.host("NULL.FPD")));
+    EXPECT_EQ(d.count(""), 3u);
+    // A regular file still opens in every mode, in blocking mode.
+    d.put("DOC.FPD", "abc");
+    for (int mode : {dos::openRead, dos::openReadWrite, dos::openCreate}) {
+        dos::File f("DOC.FPD", mode);
+        ASSERT_TRUE(f.isOpen()) << mode;
+        EXPECT_EQ(f.getc(), 'a');
+    }
+    int fd = dos::openRegular(d.host("DOC.FPD"), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+    ::close(fd);
 }
 
 TEST(DosFiles, ReplaceTakesThePlaceOfTheTargetOnlyWhenComplete) {

@@ -88,3 +88,12 @@ private:
     rlimit old{};
     void (*oldHandler)(int) = nullptr;
 };
+
+// While it lives, a call that waits for good ends the test program (SIGALRM) instead of hanging it.
+class HangGuard {
+public:
+    explicit HangGuard(unsigned seconds = 10) { ::alarm(seconds); }
+    ~HangGuard() { ::alarm(0); }
+    HangGuard(const HangGuard&) = delete;
+    HangGuard& operator=(const HangGuard&) = delete;
+};

@@ -176,6 +176,7 @@ TEST_F(App, MessageBoxes) {
         {mfWarning | mfYesNoCancel, "Warning", "Yes", cmYes, cmCancel},
         {mfConfirmation | mfYesButton | mfNoButton, "Confirm", "Yes", cmYes, cmCancel},
         {mfOKCancel, "Warning", "Cancel", cmOK, cmCancel},
+        {mfWarning | mfYesButton | mfNoButton | mfDefaultNo, "Warning", "No", cmNo, cmCancel},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);

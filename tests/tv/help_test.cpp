@@ -1,6 +1,7 @@
 #include "tv/help.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "pc/dosfs.h"
+#include "tests/pc/temp_drive.h"
 #include "tv/app.h"
 #include "tv/headless.h"
 #include "tv/helpfmt.h"
@@ -64,7 +66,10 @@ TEST_F(HelpTest, MissingOrForeignFileIsNotAHelpFile) {
     std::string huge = helpfmt::build({{1, "One\nx"}});
     huge.resize(helpfmt::maxFileSize + 1, ' ');  // a good index, but larger than any help file of ours
     writeFile("HUGE.HLP", huge);
-    for (const char* name : {"MISSING.HLP", "JUNK.HLP", "EMPTY.HLP", "HUGE.HLP"}) {
+    ASSERT_EQ(::mkfifo((dir / "PIPE.HLP").c_str(), 0644), 0);  // would wait in open() for a writer
+    fs::create_directory(dir / "DIR.HLP");
+    HangGuard guard;
+    for (const char* name : {"MISSING.HLP", "JUNK.HLP", "EMPTY.HLP", "HUGE.HLP", "PIPE.HLP", "DIR.HLP"}) {
         std::unique_ptr<THelpFile> f(open(name));
         EXPECT_FALSE(f->ok()) << name;
         EXPECT_EQ(f->topic(0).rfind("No help", 0), 0u) << name;
