@@ -166,6 +166,63 @@ TEST(DosNames, PathsLongerThanTheirFieldsAreRefused) {
     EXPECT_EQ(std::string(buf, sizeof buf), std::string(20, '#'));
 }
 
+// On the host "\u00C4" (A with diaeresis), in DOS 0x8E; "\u00E4" is 0x84, "\u00D6" 0x99.
+TEST(DosNames, DosCharactersAreUtf8OnTheHost) {
+    TempDrive d('D');
+    {
+        dos::File f("\x8E.FPD", dos::openReplace);
+        f.write("new");
+        EXPECT_EQ(f.close(), 1);
+    }
+    EXPECT_EQ(d.get("\u00C4.FPD"), "new");
+    EXPECT_EQ(d.count(""), 1u);
+    // Both ways without regard to case, for the accented letters as for ASCII.
+    EXPECT_EQ(dos::fullPath("\x84.fpd").value_or(""), "D:\\\x8E.FPD");
+    ASSERT_EQ(dos::mkdir("\x99L"), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(d.host("\u00D6L")));
+    ASSERT_EQ(dos::chdir("\x94l"), 0);
+    EXPECT_EQ(dosCwd(), "D:\\\x99L");
+    EXPECT_EQ(hostCwd(), d.host("\u00D6L"));
+    EXPECT_EQ(dos::toDosPath(d.host("\u00D6L/\u00C4.FPD")).value_or(""), "D:\\\x99L\\\x8E.FPD");
+    // The limits count DOS characters: 79 of them take more bytes on the host.
+    std::string name(73, '\x8E');  // with the 6 of "D:\ÖL\": 79; the host name has 146 bytes
+    EXPECT_EQ(dos::fullPath(name).value_or(""), "D:\\\x99L\\" + name);
+    EXPECT_FALSE(dos::fullPath(name + "A"));
+}
+
+TEST(DosNames, HostNamesWithoutADosFormAreNeitherListedNorMatched) {
+    TempDrive d('D');
+    d.put("\u00C4.FPD", "a");
+    d.put("\u20AC.FPD", "euro");       // a character code page 437 lacks
+    d.put("\xC4.FPD", "latin-1");      // no UTF-8
+    d.put("A\u0308.FPD", "decomposed");  // A and a combining diaeresis
+    d.put("B\\C.FPD", "backslash");
+    auto list = dos::listDirectory("D:\\", "*.*");
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->size(), 1u);
+    EXPECT_EQ((*list)[0].name, "\x8E.FPD");
+    // No DOS name reaches the others: "?.FPD" opens nothing, and a new file does not replace one.
+    EXPECT_FALSE(dos::File("?.FPD", dos::openRead).isOpen());
+    EXPECT_FALSE(dos::isFile("A.FPD"));
+    {
+        dos::File f("A.FPD", dos::openReplace);
+        f.write("new");
+        EXPECT_EQ(f.close(), 1);
+    }
+    EXPECT_EQ(d.get("A\u0308.FPD"), "decomposed");
+    EXPECT_EQ(d.get("\u20AC.FPD"), "euro");
+    EXPECT_EQ(d.get("\xC4.FPD"), "latin-1");
+    // A start folder whose name has no DOS form says so; a drive mapped there helps.
+    std::filesystem::create_directories(d.host("\u20AC/sub"));
+    EXPECT_EQ(d.enter("\u20AC/sub"), 0);
+    EXPECT_NE(dos::startError().find("cannot write; map a drive there, for example QVR530_DRIVE_E=" +
+                                     d.host("\u20AC/sub")),
+              std::string::npos)
+        << dos::startError();
+    EXPECT_FALSE(dos::toDosPath(d.host("\u20AC")));
+    EXPECT_EQ(errno, EILSEQ);
+}
+
 TEST(DosNames, ListingMatchesWildcardsWithoutRegardToCase) {
     TempDrive d('D');
     d.put("b.fpd", "");

@@ -78,6 +78,28 @@ TEST_F(FileDialogTest, ListsMatchingFilesWithoutRegardToCaseThenFolders) {
     EXPECT_EQ(run(screen, path), cmCancel);
 }
 
+// Host names are UTF-8: "\u00C4.fpd" is listed as the DOS name "\x8E.fpd"; names with no DOS form are left out.
+TEST_F(FileDialogTest, ListsHostNamesInDosCharactersAndLeavesOutThoseWithout) {
+    std::ofstream(root / "WORK" / "\u00C4.fpd") << "x";
+    std::ofstream(root / "WORK" / "\u20AC.FPD") << "x";
+    std::ofstream(root / "WORK" / "\xC4.FPD") << "x";
+    fs::create_directories(root / "WORK" / "\u00D6l");
+    THeadless screen;
+    TApplication app;
+    screen.then([&] {
+        EXPECT_EQ(dialog->fileList->items,
+                  (std::vector<std::string>{"BUS.Fpd", "car.fpd", "\x8E.fpd", "..\\", "Sub\\", "\x99l\\"}));
+        EXPECT_TRUE(screen.contains("\u00C4.fpd")) << screen.text();
+        EXPECT_TRUE(screen.contains("\u00D6l\\")) << screen.text();
+    });
+    screen.type("\x84");  // a small a with diaeresis, the extension added
+    screen.key(kbEnter);
+    std::string path;
+    EXPECT_EQ(run(screen, path), cmFileOpen);
+    EXPECT_EQ(path, "D:\\WORK\\\x8E.fpd");
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(FileDialogTest, TypedNamesAreTakenRelativeToTheFolderShown) {
     struct Case {
         const char* typed;
