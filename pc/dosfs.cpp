@@ -220,20 +220,35 @@ int init() {
     mode_t m = ::umask(0);
     ::umask(m);
     s.umask = m;
-    for (int d = 0; d < numDrives; ++d) {
-        std::string var = std::string("QVR530_DRIVE_") + char('A' + d);
-        const char* value = std::getenv(var.c_str());
-        if (value && *value)
-            s.root[d] = normalFolder(value);
-        else if (d == 2)
-            s.root[d] = "/";
-    }
     char buf[4096];
     if (!::getcwd(buf, sizeof buf)) {
         s.error = "QVR530: cannot read the current folder: " + errorText(errno);
         return 0;
     }
     std::string cwd = buf;
+    for (int d = 0; d < numDrives; ++d) {
+        std::string var = std::string("QVR530_DRIVE_") + char('A' + d);
+        const char* value = std::getenv(var.c_str());
+        if (!value || !*value) {
+            if (d == 2) s.root[d] = "/";
+            continue;
+        }
+        // A relative folder would name another folder from every start folder; a missing one would make
+        // a drive on which nothing can be found or saved.
+        std::string setting = var + "=" + value;
+        if (value[0] != '/') {
+            s.error = "QVR530: " + setting + " is a relative path; give the folder from the root, for example " +
+                      var + "=" + (cwd == "/" ? "" : cwd) + "/" + value;
+            return 0;
+        }
+        struct stat st;
+        int err = ::stat(value, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+        if (err) {
+            s.error = "QVR530: " + setting + " names no folder: " + errorText(err);
+            return 0;
+        }
+        s.root[d] = normalFolder(value);
+    }
     auto form = dosForm(cwd);
     if (!form && errno == EILSEQ) {
         s.error = "QVR530: the current folder " + cwd +
@@ -304,7 +319,10 @@ int chdir(const char* dosPath) {
 
 int mkdir(const char* dosPath) {
     auto r = resolve(dosPath ? dosPath : "");
-    return r && ::mkdir(r->host.c_str(), 0777) == 0 ? 0 : -1;
+    if (!r) return -1;
+    // A folder that could never become current is not made.
+    if (r->dos.size() > std::size_t(maxDir - 1)) return errno = ENAMETOOLONG, -1;
+    return ::mkdir(r->host.c_str(), 0777) == 0 ? 0 : -1;
 }
 
 int remove(const char* dosPath) {
@@ -378,6 +396,11 @@ std::optional<std::vector<DirEntry>> listDirectory(const char* dosDir, const cha
 }
 
 std::string errorText(int err) { return std::strerror(err); }
+
+std::string tooLongText(bool folder) {
+    return folder ? "The name is too long: a folder has at most " + std::to_string(maxDir - 1) + " characters"
+                  : "The name is too long: a path has at most " + std::to_string(maxPath - 1) + " characters";
+}
 
 // ---- File
 

@@ -22,7 +22,7 @@
 // Limits: a DOS path holds at most maxPath - 1 (79) characters, a directory at most maxDir - 1 (66),
 // so that a directory, a backslash and an 8.3 name fit the 80-character path fields of the documents.
 // The limits count DOS characters, not the bytes of the host's names. Longer paths are refused (errno
-// ENAMETOOLONG); nothing here writes beyond a buffer it is given.
+// ENAMETOOLONG; tooLongText says so to the user); nothing here writes beyond a buffer it is given.
 //
 // Nothing throws. Functions in the manner of the C run-time library return 0 for success and -1 for
 // failure with errno set; errorText gives the system's text for it.
@@ -42,10 +42,11 @@ constexpr int maxDir = 67;   // bytes of a directory buffer, NUL included
 constexpr int numDrives = 26;
 
 // Reads the drive variables and takes the host working directory as the current one. Returns 1, or 0
-// when that directory lies on no drive, has a name without a DOS form or is too deep for a DOS path:
-// startError() then holds one line that says so and which variable would map a drive there. Called by
-// the program at start and by tests after they change the environment; the other functions call it once
-// themselves if nobody has.
+// when a drive variable names no folder or a relative path (startError() then names the variable and its
+// value), or when that directory lies on no drive, has a name without a DOS form or is too deep for a DOS
+// path (startError() then says so and which variable would map a drive there). Called by the program at
+// start and by tests after they change the environment; the other functions call it once themselves if
+// nobody has.
 int init();
 const std::string& startError();
 
@@ -62,7 +63,7 @@ int getcurdir(int drive, char* dir);
 char* getcwd(char* buf, int len);
 // Changes the current directory of the path's drive (the current drive stays, as under DOS).
 int chdir(const char* dosPath);
-int mkdir(const char* dosPath);
+int mkdir(const char* dosPath);  // refuses a folder deeper than a DOS directory (ENAMETOOLONG)
 int remove(const char* dosPath);  // a file
 
 // The full DOS form of a path: drive, root backslash, "." and ".." resolved, host spelling for every
@@ -90,6 +91,9 @@ bool matchWildcard(std::string_view wildcard, std::string_view name);
 
 // The system's text for an error number.
 std::string errorText(int err);
+// The user's text for a path (folder false) or a directory (folder true) refused as too long: that the name
+// is too long, and the limit.
+std::string tooLongText(bool folder);
 
 // Open modes; add openText for text mode (LF written as CR LF, CR LF read as LF).
 enum : int {

@@ -39,6 +39,7 @@ TEST(DosDrives, StartDirectoryIsNamedByTheDeepestDrive) {
 
 TEST(DosDrives, CurrentFolderOnNoDriveIsAClearStartError) {
     TempDrive d('D');
+    std::filesystem::create_directories(d.host("elsewhere"));
     ::setenv("QVR530_DRIVE_C", d.host("elsewhere").c_str(), 1);
     ::unsetenv("QVR530_DRIVE_D");
     EXPECT_EQ(d.enter("work"), 0);
@@ -55,6 +56,27 @@ TEST(DosDrives, CurrentFolderTooDeepForADosPathIsAStartError) {
     EXPECT_EQ(d.enter(deep), 1);
     EXPECT_EQ(dosCwd(), "E:\\c123456789\\d123456789\\e123456789\\f123456789\\g1");
     ::unsetenv("QVR530_DRIVE_E");
+}
+
+TEST(DosDrives, DriveVariableThatNamesNoFolderIsAStartErrorWithItsValue) {
+    TempDrive d('D');
+    d.put("file", "");
+    struct Case {
+        std::string value;
+        std::string error;
+    } cases[] = {
+        {"radio", "QVR530: QVR530_DRIVE_E=radio is a relative path; give the folder from the root, for example "
+                  "QVR530_DRIVE_E=" + d.root + "/radio"},
+        {d.host("missing"), "QVR530: QVR530_DRIVE_E=" + d.host("missing") + " names no folder: No such file or directory"},
+        {d.host("file"), "QVR530: QVR530_DRIVE_E=" + d.host("file") + " names no folder: Not a directory"},
+    };
+    for (const Case& c : cases) {
+        ::setenv("QVR530_DRIVE_E", c.value.c_str(), 1);
+        EXPECT_EQ(d.enter(""), 0) << c.value;
+        EXPECT_EQ(dos::startError(), c.error);
+    }
+    ::unsetenv("QVR530_DRIVE_E");
+    EXPECT_EQ(d.enter(""), 1);
 }
 
 TEST(DosDrives, UnmappedDriveDoesNotExist) {
@@ -155,8 +177,12 @@ TEST(DosNames, PathsLongerThanTheirFieldsAreRefused) {
     ASSERT_EQ(dos::chdir(dir.c_str()), 0);
     EXPECT_TRUE(dos::fullPath(std::string(15, 'B')));
     EXPECT_FALSE(dos::fullPath(std::string(16, 'B')));
-    // A directory deeper than a DOS directory text cannot become current.
-    ASSERT_EQ(dos::mkdir("BBBBB"), 0);
+    // A directory deeper than a DOS directory text is not made, and one made on the host cannot become
+    // current.
+    EXPECT_EQ(dos::mkdir("BBBBB"), -1);
+    EXPECT_EQ(errno, ENAMETOOLONG);
+    EXPECT_FALSE(d.exists(dir + "/BBBBB"));
+    std::filesystem::create_directories(d.host(dir + "/BBBBB"));
     EXPECT_EQ(dos::chdir("BBBBB"), -1);
     EXPECT_EQ(errno, ENAMETOOLONG);
     // Buffers too small get nothing written into them.

@@ -139,16 +139,19 @@ TEST_F(FileDialogTest, BadFoldersAndDrivesKeepTheDialogOpen) {
         EXPECT_EQ(run(screen, path), cmCancel) << typed;
         EXPECT_EQ(boxes, std::vector<std::string>{"Invalid drive or directory"}) << typed;
     }
-    // A path longer than a DOS path.
-    boxes.clear();
-    THeadless screen;
-    TApplication app;
-    screen.type(std::string(60, 'A') + "\\" + std::string(20, 'B'));
-    screen.key(kbEnter);
-    screen.key(kbEsc);
-    std::string path;
-    EXPECT_EQ(run(screen, path), cmCancel);
-    EXPECT_EQ(boxes.size(), 1u);
+    // Paths longer than a DOS path say so: typed so, or made so by the folder shown ("D:\\WORK\\", 8
+    // characters) or by the extension added.
+    for (const std::string& typed : {std::string(60, 'A') + "\\" + std::string(18, 'B'), std::string(70, 'C')}) {
+        boxes.clear();
+        THeadless screen;
+        TApplication app;
+        screen.type(typed);
+        screen.key(kbEnter);
+        screen.key(kbEsc);
+        std::string path;
+        EXPECT_EQ(run(screen, path), cmCancel) << typed;
+        EXPECT_EQ(boxes, std::vector<std::string>{"The name is too long: a path has at most 79 characters"}) << typed;
+    }
 }
 
 TEST_F(FileDialogTest, EnterOrDoubleClickOnAFolderEntersIt) {
