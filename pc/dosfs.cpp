@@ -395,6 +395,11 @@ std::optional<std::vector<DirEntry>> listDirectory(const char* dosDir, const cha
     return out;
 }
 
+std::string hostFileIn(const std::string& hostDir, std::string_view name) {
+    std::string dir = hostDir.empty() ? "/" : hostDir;
+    return (dir == "/" ? "" : dir) + "/" + cp437TextToUtf8(hostName(dir, std::string(name)));
+}
+
 std::string errorText(int err) { return std::strerror(err); }
 
 std::string tooLongText(bool folder) {

@@ -75,6 +75,10 @@ std::optional<std::string> toHostPath(std::string_view dosPath);
 // The DOS form of a host path, on the drive with the deepest folder containing it. nullopt with errno
 // ENODEV when no drive holds it, EILSEQ when a name in it has no DOS form, ENAMETOOLONG.
 std::optional<std::string> toDosPath(const std::string& hostPath);
+// The host path of the file with the DOS name `name` in a host folder that need not lie on any drive (the
+// program's own folder), matched as on a drive: the host's spelling when one matches, else the name's
+// UTF-8 form.
+std::string hostFileIn(const std::string& hostDir, std::string_view name);
 
 bool isDirectory(const char* dosPath);
 bool isFile(const char* dosPath);

@@ -173,4 +173,9 @@ fpstream::fpstream(const char* dosPath, std::ios::openmode mode) : ipstream(file
     if (!file.is_open()) file.setstate(std::ios::failbit);
 }
 
+fpstream::fpstream(const HostPath& host, std::ios::openmode mode) : ipstream(file), opstream(file) {
+    file.open(host.path, mode);
+    if (!file.is_open()) file.setstate(std::ios::failbit);
+}
+
 bool fpstream::good() const { return file.good(); }

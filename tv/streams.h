@@ -61,9 +61,14 @@ struct fpstreamFile {
     std::fstream file;
 };
 
-// A file stream for both directions, opened by DOS path (names matched without regard to case).
+// A file stream for both directions, opened by DOS path (names matched without regard to case), or by
+// host path for a file that lies on no drive.
 class fpstream : public fpstreamFile, public ipstream, public opstream {
 public:
+    struct HostPath {
+        std::string path;
+    };
     fpstream(const char* dosPath, std::ios::openmode mode);
+    fpstream(const HostPath& host, std::ios::openmode mode);
     bool good() const;
 };

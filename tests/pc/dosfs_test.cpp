@@ -249,6 +249,14 @@ TEST(DosNames, HostNamesWithoutADosFormAreNeitherListedNorMatched) {
     EXPECT_EQ(errno, EILSEQ);
 }
 
+TEST(DosNames, HelpBesideAProgramOnNoDriveIsFoundByItsHostPath) {
+    TempDrive d('D');
+    d.put("bin/QVR530.HLP", "help");
+    EXPECT_EQ(dos::hostFileIn(d.host("bin"), "qvr530.hlp"), d.host("bin/QVR530.HLP"));
+    EXPECT_EQ(dos::hostFileIn(d.host("bin"), "\x8E.HLP"), d.host("bin/\u00C4.HLP"));  // not there: its UTF-8 form
+    EXPECT_EQ(dos::hostFileIn("/", "tmp"), "/tmp");
+}
+
 TEST(DosNames, ListingMatchesWildcardsWithoutRegardToCase) {
     TempDrive d('D');
     d.put("b.fpd", "");
