@@ -10,14 +10,14 @@
 
 namespace {
 
-// The folder of this program in DOS form, where the help file is installed beside it.
+// The host folder of this program, where the help file is installed beside it.
 std::string programFolder() {
     char buf[4096];
     ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n <= 0) return {};
     std::string exe(buf, static_cast<std::size_t>(n));
     std::string dir = exe.substr(0, exe.find_last_of('/'));
-    return dos::toDosPath(dir.empty() ? "/" : dir).value_or("");
+    return dir.empty() ? "/" : dir;
 }
 
 TMyApp* runningApp = nullptr;

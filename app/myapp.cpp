@@ -30,15 +30,14 @@ void destroyView(TView* v) {
     delete v;
 }
 
-// The help file: the current directory first, then the program's folder.
+// The help file: the current directory first, then the program's folder, by its host path, so that it is
+// found also where no drive reaches.
 fpstream* openHelpFile() {
     auto* s = new fpstream(helpFileName, std::ios::in | std::ios::binary);
     if (s->good() || TMyApp::helpFolder.empty()) return s;
     delete s;
-    std::string path = TMyApp::helpFolder;
-    if (!path.empty() && path.back() != '\\') path += '\\';
-    path += helpFileName;
-    return new fpstream(path.c_str(), std::ios::in | std::ios::binary);
+    return new fpstream(fpstream::HostPath{dos::hostFileIn(TMyApp::helpFolder, helpFileName)},
+                        std::ios::in | std::ios::binary);
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ public:
     static int helpInUse;                   // 1 while the help window is open
     static TStatusLine* mainStatusLine;     // made by initStatusLine, for the radio transfers
     // Where the help file is looked for when the current directory has none: the folder of the program
-    // (a DOS path; empty: nowhere else). Set by main; tests leave it empty.
+    // (a host path, on a drive or not; empty: nowhere else). Set by main.
     static std::string helpFolder;
     // The line for the standard error stream when "CONFIG.FPD" could not be written at exit.
     static std::string exitError;

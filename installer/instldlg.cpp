@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -139,7 +140,11 @@ void InstlDlg::install() {
     if (!installButton) return;  // the end state has no Install button
     destInput->getData(destPath);
     if (!makeDestination()) {
-        report(msgInvalidPath);
+        // A folder deeper than DOS allows is told as such, with the limit.
+        if (errno == ENAMETOOLONG)
+            messageBox(dos::tooLongText(true).c_str(), mfError | mfOKButton);
+        else
+            report(msgInvalidPath);
         retry(statusEnter);
         return;
     }
@@ -170,8 +175,10 @@ bool InstlDlg::enterDrive(char letter) {
     return dos::getdisk() == d && dos::getcwd(destDir, pathBufSize) != nullptr;
 }
 
+// On failure errno is ENAMETOOLONG when the folder would be deeper than a DOS directory.
 bool InstlDlg::makeDestination() {
     setStatus(statusCreating);
+    errno = 0;
     std::string path = destPath;
     if (path.size() < 4 || path[1] != ':' || path[2] != '\\') return false;
     if (path.back() == '\\') path.pop_back();

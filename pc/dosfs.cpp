@@ -12,13 +12,16 @@
 #include <cstring>
 #include <filesystem>
 
+#include "pc/cp437.h"
+
 namespace dos {
 namespace {
 
 struct State {
     bool initialised = false;
     std::array<std::optional<std::string>, numDrives> root;  // host folder of each drive, no trailing '/'
-    std::array<std::vector<std::string>, numDrives> cur;     // current directory of each drive, host spelling
+    // Current directory of each drive: DOS names (code page 437) in the host's spelling.
+    std::array<std::vector<std::string>, numDrives> cur;
     int drive = 2;
     std::string error;
     mode_t umask = 022;
@@ -35,7 +38,22 @@ State& ready() {
     return s;
 }
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+// Upper case of a DOS character: the ASCII letters and the accented letters whose capitals the code page
+// holds (ä and Ä, é and É, ...).
+char upper(char c) {
+    if (c >= 'a' && c <= 'z') return char(c - 'a' + 'A');
+    switch (static_cast<unsigned char>(c)) {
+    case 0x87: return char(0x80);  // c cedilla
+    case 0x81: return char(0x9A);  // u diaeresis
+    case 0x82: return char(0x90);  // e acute
+    case 0x84: return char(0x8E);  // a diaeresis
+    case 0x86: return char(0x8F);  // a ring
+    case 0x91: return char(0x92);  // ae
+    case 0x94: return char(0x99);  // o diaeresis
+    case 0xA4: return char(0xA5);  // n tilde
+    default: return c;
+    }
+}
 
 bool sameNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -67,7 +85,7 @@ std::string joinParts(const std::vector<std::string>& parts, char sep) {
 std::string hostPathOf(int drive, const std::vector<std::string>& parts) {
     const std::string& root = *state().root[drive];
     std::string out = root == "/" ? "" : root;
-    for (const auto& p : parts) out += "/" + p;
+    for (const auto& p : parts) out += "/" + cp437TextToUtf8(p);
     return out.empty() ? "/" : out;
 }
 
@@ -75,16 +93,24 @@ std::string dosPathOf(int drive, const std::vector<std::string>& parts) {
     return std::string(1, char('A' + drive)) + ":\\" + joinParts(parts, '\\');
 }
 
-// The host's spelling of `name` in folder `dir`: the exact name when it exists, otherwise the first
-// (in byte order) entry equal to it without regard to case, otherwise `name` itself.
+// The DOS form of a host name: nullopt when it has none, being no UTF-8 of code page 437 characters or
+// holding a backslash.
+std::optional<std::string> dosName(std::string_view hostName) {
+    if (hostName.find('\\') != std::string_view::npos) return std::nullopt;
+    return utf8TextToCp437(hostName);
+}
+
+// The host's spelling of the DOS name `name` in host folder `dir`, as a DOS name: the exact name when it
+// exists, otherwise the first (in byte order) entry equal to it without regard to case, otherwise `name`
+// itself. Entries without a DOS form are never taken.
 std::string hostName(const std::string& dir, const std::string& name) {
     struct stat st;
-    if (::lstat((dir + "/" + name).c_str(), &st) == 0) return name;
+    if (::lstat((dir + "/" + cp437TextToUtf8(name)).c_str(), &st) == 0) return name;
     std::string found;
     if (DIR* d = ::opendir(dir.c_str())) {
         while (dirent* e = ::readdir(d)) {
-            std::string_view n = e->d_name;
-            if (sameNoCase(n, name) && (found.empty() || n < found)) found = n;
+            auto n = dosName(e->d_name);
+            if (n && sameNoCase(*n, name) && (found.empty() || *n < found)) found = *n;
         }
         ::closedir(d);
     }
@@ -93,7 +119,7 @@ std::string hostName(const std::string& dir, const std::string& name) {
 
 struct Resolved {
     int drive;
-    std::vector<std::string> parts;  // host spelling
+    std::vector<std::string> parts;  // DOS names in the host's spelling
     std::string host;
     std::string dos;
 };
@@ -129,7 +155,7 @@ std::optional<Resolved> resolve(std::string_view path) {
     std::string host = hostPathOf(drive, {});
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (i >= firstNew) parts[i] = hostName(host, parts[i]);
-        host = (host == "/" ? "" : host) + "/" + parts[i];
+        host = (host == "/" ? "" : host) + "/" + cp437TextToUtf8(parts[i]);
     }
     Resolved r{drive, parts, host, dosPathOf(drive, parts)};
     if (r.dos.size() > std::size_t(maxPath - 1)) return errno = ENAMETOOLONG, std::nullopt;
@@ -145,7 +171,8 @@ std::string normalFolder(const char* value) {
     return out;
 }
 
-// The drive with the deepest folder containing `host` (a canonical absolute path) and the parts below it.
+// The drive with the deepest folder containing `host` (a canonical absolute path) and the DOS names of the
+// parts below it. nullopt with errno ENODEV when no drive holds it, EILSEQ when a part has no DOS name.
 std::optional<std::pair<int, std::vector<std::string>>> dosForm(const std::string& host) {
     const State& s = state();
     int best = -1;
@@ -157,7 +184,7 @@ std::optional<std::pair<int, std::vector<std::string>>> dosForm(const std::strin
         std::size_t len = r == "/" ? 0 : r.size();
         if (inside && (best < 0 || len > bestLen)) best = d, bestLen = len;
     }
-    if (best < 0) return std::nullopt;
+    if (best < 0) return errno = ENODEV, std::nullopt;
     std::vector<std::string> parts;
     std::string_view rest = std::string_view(host).substr(bestLen);
     while (!rest.empty()) {
@@ -165,8 +192,9 @@ std::optional<std::pair<int, std::vector<std::string>>> dosForm(const std::strin
         std::string_view part = rest.substr(0, end);
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
         if (part.empty()) continue;
-        if (part.find('\\') != std::string_view::npos) return std::nullopt;  // no DOS name for it
-        parts.emplace_back(part);
+        auto name = dosName(part);
+        if (!name) return errno = EILSEQ, std::nullopt;
+        parts.push_back(std::move(*name));
     }
     return std::make_pair(best, parts);
 }
@@ -192,21 +220,42 @@ int init() {
     mode_t m = ::umask(0);
     ::umask(m);
     s.umask = m;
-    for (int d = 0; d < numDrives; ++d) {
-        std::string var = std::string("QVR530_DRIVE_") + char('A' + d);
-        const char* value = std::getenv(var.c_str());
-        if (value && *value)
-            s.root[d] = normalFolder(value);
-        else if (d == 2)
-            s.root[d] = "/";
-    }
     char buf[4096];
     if (!::getcwd(buf, sizeof buf)) {
         s.error = "QVR530: cannot read the current folder: " + errorText(errno);
         return 0;
     }
     std::string cwd = buf;
+    for (int d = 0; d < numDrives; ++d) {
+        std::string var = std::string("QVR530_DRIVE_") + char('A' + d);
+        const char* value = std::getenv(var.c_str());
+        if (!value || !*value) {
+            if (d == 2) s.root[d] = "/";
+            continue;
+        }
+        // A relative folder would name another folder from every start folder; a missing one would make
+        // a drive on which nothing can be found or saved.
+        std::string setting = var + "=" + value;
+        if (value[0] != '/') {
+            s.error = "QVR530: " + setting + " is a relative path; give the folder from the root, for example " +
+                      var + "=" + (cwd == "/" ? "" : cwd) + "/" + value;
+            return 0;
+        }
+        struct stat st;
+        int err = ::stat(value, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+        if (err) {
+            s.error = "QVR530: " + setting + " names no folder: " + errorText(err);
+            return 0;
+        }
+        s.root[d] = normalFolder(value);
+    }
     auto form = dosForm(cwd);
+    if (!form && errno == EILSEQ) {
+        s.error = "QVR530: the current folder " + cwd +
+                  " has a name that DOS characters (code page 437) cannot write; map a drive there, for example " +
+                  suggestedVariable() + "=" + cwd;
+        return 0;
+    }
     if (!form) {
         s.error = "QVR530: the current folder " + cwd + " lies on no drive; map one there, for example " +
                   suggestedVariable() + "=" + cwd;
@@ -214,7 +263,7 @@ int init() {
     }
     std::string dosDir = dosPathOf(form->first, form->second);
     if (dosDir.size() > std::size_t(maxDir - 1)) {
-        s.error = "QVR530: the current folder " + cwd + " is " + dosDir + ", longer than " +
+        s.error = "QVR530: the current folder " + cwd + " is " + cp437TextToUtf8(dosDir) + ", longer than " +
                   std::to_string(maxDir - 1) + " characters; map a drive nearer to it, for example " +
                   suggestedVariable() + "=" + cwd;
         return 0;
@@ -270,7 +319,10 @@ int chdir(const char* dosPath) {
 
 int mkdir(const char* dosPath) {
     auto r = resolve(dosPath ? dosPath : "");
-    return r && ::mkdir(r->host.c_str(), 0777) == 0 ? 0 : -1;
+    if (!r) return -1;
+    // A folder that could never become current is not made.
+    if (r->dos.size() > std::size_t(maxDir - 1)) return errno = ENAMETOOLONG, -1;
+    return ::mkdir(r->host.c_str(), 0777) == 0 ? 0 : -1;
 }
 
 int remove(const char* dosPath) {
@@ -293,7 +345,7 @@ std::optional<std::string> toHostPath(std::string_view dosPath) {
 std::optional<std::string> toDosPath(const std::string& hostPath) {
     ready();
     auto form = dosForm(normalFolder(hostPath.c_str()));
-    if (!form) return errno = ENODEV, std::nullopt;
+    if (!form) return std::nullopt;
     std::string out = dosPathOf(form->first, form->second);
     if (out.size() > std::size_t(maxPath - 1)) return errno = ENAMETOOLONG, std::nullopt;
     return out;
@@ -330,16 +382,22 @@ std::optional<std::vector<DirEntry>> listDirectory(const char* dosDir, const cha
     if (!d) return std::nullopt;
     std::vector<DirEntry> out;
     while (dirent* e = ::readdir(d)) {
-        std::string name = e->d_name;
-        if (name == "." || name == ".." || name.find('\\') != std::string::npos) continue;
-        if (!matchWildcard(wildcard ? wildcard : "*.*", name)) continue;
+        std::string_view host = e->d_name;
+        auto name = dosName(host);
+        if (host == "." || host == ".." || !name) continue;
+        if (!matchWildcard(wildcard ? wildcard : "*.*", *name)) continue;
         struct stat st;
-        bool dir = ::stat((r->host + "/" + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-        out.push_back({name, dir});
+        bool dir = ::stat((r->host + "/" + std::string(host)).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        out.push_back({std::move(*name), dir});
     }
     ::closedir(d);
     std::sort(out.begin(), out.end(), [](const DirEntry& a, const DirEntry& b) { return lessNoCase(a.name, b.name); });
     return out;
+}
+
+std::string hostFileIn(const std::string& hostDir, std::string_view name) {
+    std::string dir = hostDir.empty() ? "/" : hostDir;
+    return (dir == "/" ? "" : dir) + "/" + cp437TextToUtf8(hostName(dir, std::string(name)));
 }
 
 std::string errorText(int err) { return err == errNotRegular ? "Not a regular file" : std::strerror(err); }
@@ -362,6 +420,11 @@ int openRegular(const std::string& hostPath, int flags) {
         return errno = e, -1;
     }
     return fd;
+}
+
+std::string tooLongText(bool folder) {
+    return folder ? "The name is too long: a folder has at most " + std::to_string(maxDir - 1) + " characters"
+                  : "The name is too long: a path has at most " + std::to_string(maxPath - 1) + " characters";
 }
 
 // ---- File

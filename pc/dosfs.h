@@ -7,6 +7,12 @@
 // case, so "car.fpd" opens "CAR.FPD", and creating a file whose name exists in another case replaces
 // that file.
 //
+// Characters: DOS names are code page 437 text, host names UTF-8. A name goes to the host in its UTF-8
+// form ("\x8E.FPD" is the host's "Ä.FPD") and comes back in its DOS form. Host names that have no DOS
+// form (bytes that are no UTF-8, characters the code page lacks, a backslash) are invisible here: they
+// are not listed and no DOS name matches them. Case is disregarded for the ASCII letters and for the
+// accented letters whose capitals the code page holds.
+//
 // Current directory: every drive has its own, as under DOS. At start (init) the current drive and
 // directory are the host's working directory in DOS form, named by the drive whose folder is the
 // deepest one containing it. The host working directory always follows the current directory of the
@@ -15,7 +21,8 @@
 //
 // Limits: a DOS path holds at most maxPath - 1 (79) characters, a directory at most maxDir - 1 (66),
 // so that a directory, a backslash and an 8.3 name fit the 80-character path fields of the documents.
-// Longer paths are refused (errno ENAMETOOLONG); nothing here writes beyond a buffer it is given.
+// The limits count DOS characters, not the bytes of the host's names. Longer paths are refused (errno
+// ENAMETOOLONG; tooLongText says so to the user); nothing here writes beyond a buffer it is given.
 //
 // Nothing throws. Functions in the manner of the C run-time library return 0 for success and -1 for
 // failure with errno set; errorText gives the system's text for it.
@@ -35,9 +42,11 @@ constexpr int maxDir = 67;   // bytes of a directory buffer, NUL included
 constexpr int numDrives = 26;
 
 // Reads the drive variables and takes the host working directory as the current one. Returns 1, or 0
-// when that directory lies on no drive or is too deep for a DOS path: startError() then holds one line
-// that says so and which variable would map a drive there. Called by the program at start and by tests
-// after they change the environment; the other functions call it once themselves if nobody has.
+// when a drive variable names no folder or a relative path (startError() then names the variable and its
+// value), or when that directory lies on no drive, has a name without a DOS form or is too deep for a DOS
+// path (startError() then says so and which variable would map a drive there). Called by the program at
+// start and by tests after they change the environment; the other functions call it once themselves if
+// nobody has.
 int init();
 const std::string& startError();
 
@@ -54,7 +63,7 @@ int getcurdir(int drive, char* dir);
 char* getcwd(char* buf, int len);
 // Changes the current directory of the path's drive (the current drive stays, as under DOS).
 int chdir(const char* dosPath);
-int mkdir(const char* dosPath);
+int mkdir(const char* dosPath);  // refuses a folder deeper than a DOS directory (ENAMETOOLONG)
 int remove(const char* dosPath);  // a file
 
 // The full DOS form of a path: drive, root backslash, "." and ".." resolved, host spelling for every
@@ -63,15 +72,20 @@ int remove(const char* dosPath);  // a file
 std::optional<std::string> fullPath(std::string_view dosPath);
 // The absolute host path of a DOS path, resolved as fullPath does.
 std::optional<std::string> toHostPath(std::string_view dosPath);
-// The DOS form of a host path, on the drive with the deepest folder containing it.
+// The DOS form of a host path, on the drive with the deepest folder containing it. nullopt with errno
+// ENODEV when no drive holds it, EILSEQ when a name in it has no DOS form, ENAMETOOLONG.
 std::optional<std::string> toDosPath(const std::string& hostPath);
+// The host path of the file with the DOS name `name` in a host folder that need not lie on any drive (the
+// program's own folder), matched as on a drive: the host's spelling when one matches, else the name's
+// UTF-8 form.
+std::string hostFileIn(const std::string& hostDir, std::string_view name);
 
 bool isDirectory(const char* dosPath);
 bool isFile(const char* dosPath);
 
-// A directory listing: every entry whose name matches the wildcard ('*' any run of characters, '?'
-// one character, letters without regard to case), without "." and "..", sorted without regard to
-// case. nullopt when the directory cannot be read (errno set).
+// A directory listing: every entry with a DOS name that matches the wildcard ('*' any run of characters,
+// '?' one character, letters without regard to case), without "." and "..", sorted without regard to
+// case. Names are DOS names. nullopt when the directory cannot be read (errno set).
 struct DirEntry {
     std::string name;
     bool isDirectory = false;
@@ -81,6 +95,9 @@ bool matchWildcard(std::string_view wildcard, std::string_view name);
 
 // The system's text for an error number; errNotRegular reads "Not a regular file".
 std::string errorText(int err);
+// The user's text for a path (folder false) or a directory (folder true) refused as too long: that the name
+// is too long, and the limit.
+std::string tooLongText(bool folder);
 
 // The error of this layer for a name that is neither a regular file nor a directory: a FIFO, a
 // device, a socket. Beyond the system's own numbers.

@@ -1,6 +1,7 @@
 #include "tv/stddlg.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "pc/dosfs.h"
@@ -127,6 +128,13 @@ std::string trim(const char* s) {
     return t.substr(a, b - a + 1);
 }
 
+// Refuses a typed path: a name too long says so with the limit, anything else names no drive or directory.
+Boolean refusePath(int err) {
+    std::string text = err == ENAMETOOLONG ? dos::tooLongText(false) : std::string("Invalid drive or directory");
+    messageBox(text.c_str(), mfError | mfOKButton);
+    return False;
+}
+
 void setInputText(TInputLine* line, const std::string& text) {
     std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(std::max(0, line->maxLen)));
     std::memcpy(line->data, text.data(), n);
@@ -251,16 +259,15 @@ Boolean TFileDialog::valid(ushort command) {
     if (hasWildcard(last)) {
         std::string folderPart = slash == std::string::npos ? std::string() : typed.substr(0, slash + 1);
         std::string folder = folderPart.empty() ? directory : resolve(folderPart);
-        if (folder.empty() || !dos::isDirectory(folder.c_str())) {
-            messageBox("Invalid drive or directory", mfError | mfOKButton);
-            return False;
-        }
+        if (folder.empty()) return refusePath(errno);
+        if (!dos::isDirectory(folder.c_str())) return refusePath(ENOENT);
         wildCard = last;
         readDirectory(folder);
         setInputText(fileLine, wildCard);
         return False;
     }
     std::string path = resolve(typed);
+    int err = errno;
     if (!path.empty() && dos::isDirectory(path.c_str())) {
         readDirectory(path);
         setInputText(fileLine, wildCard);
@@ -269,18 +276,14 @@ Boolean TFileDialog::valid(ushort command) {
     // A name without an extension takes the wildcard's when that one is no pattern ("car" is "car.FPD").
     std::size_t dot = wildCard.find_last_of('.');
     if (!path.empty() && last.find('.') == std::string::npos && dot != std::string::npos &&
-        dot + 1 < wildCard.size() && !hasWildcard(wildCard.substr(dot)))
+        dot + 1 < wildCard.size() && !hasWildcard(wildCard.substr(dot))) {
         path = resolve(typed + wildCard.substr(dot));
-    if (path.empty()) {
-        messageBox("Invalid drive or directory", mfError | mfOKButton);
-        return False;
+        err = errno;
     }
+    if (path.empty()) return refusePath(err);
     std::size_t cut = path.find_last_of('\\');
     std::string folder = path.substr(0, cut <= 2 ? 3 : cut);  // "C:\" for a file in the root
-    if (!dos::isDirectory(folder.c_str())) {
-        messageBox("Invalid drive or directory", mfError | mfOKButton);
-        return False;
-    }
+    if (!dos::isDirectory(folder.c_str())) return refusePath(ENOENT);
     if (!TDialog::valid(command)) return False;
     fileName = path;
     historyAdd(historyId, typed.c_str());

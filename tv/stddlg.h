@@ -50,7 +50,7 @@ public:
     // Shows the folder (a full DOS path) with the files that match the wildcard and its subfolders.
     void readDirectory(const std::string& folder);
     // The full DOS path of a typed name, relative to the folder shown; empty when it cannot be one (no such
-    // drive, or longer than a DOS path).
+    // drive, or longer than a DOS path), with errno saying why.
     std::string resolve(const std::string& typed) const;
 
     std::string wildCard;

@@ -190,4 +190,9 @@ void fpstream::openRegularFile(const std::string& hostPath, std::ios::openmode m
     ::close(fd);
 }
 
+fpstream::fpstream(const HostPath& host, std::ios::openmode mode) : ipstream(file), opstream(file) {
+    openRegularFile(host.path, mode);
+    if (!file.is_open()) file.setstate(std::ios::failbit);
+}
+
 bool fpstream::good() const { return file.good(); }

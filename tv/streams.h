@@ -61,11 +61,16 @@ struct fpstreamFile {
     std::fstream file;
 };
 
-// A file stream for both directions, opened by DOS path (names matched without regard to case).
-// Only a regular file opens: a directory, a FIFO or a device leaves the stream failed at once.
+// A file stream for both directions, opened by DOS path (names matched without regard to case), or by
+// host path for a file that lies on no drive. Only a regular file opens: a directory, a FIFO or a device
+// leaves the stream failed at once.
 class fpstream : public fpstreamFile, public ipstream, public opstream {
 public:
+    struct HostPath {
+        std::string path;
+    };
     fpstream(const char* dosPath, std::ios::openmode mode);
+    fpstream(const HostPath& host, std::ios::openmode mode);
     bool good() const;
 
 private:

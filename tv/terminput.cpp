@@ -51,13 +51,6 @@ std::vector<TKeySequence> builtinSequences() {
 
 // ---------------------------------------------------------------- parsing
 
-uchar unicodeToCp437(char32_t u) {
-    if (u >= 0x20 && u < 0x7F) return uchar(u);
-    for (int c = 0x80; c < 0x100; c++)
-        if (cp437ToUnicode(uchar(c)) == u) return uchar(c);
-    return 0;
-}
-
 TTermInput::TTermInput(std::vector<TKeySequence> extra) : sequences(std::move(extra)) {
     for (TKeySequence& s : builtinSequences()) sequences.push_back(std::move(s));
     sequences.erase(std::remove_if(sequences.begin(), sequences.end(),

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/cp437.h"  // unicodeToCp437
 #include "tv/types.h"
 
 struct TKeySequence {
@@ -73,5 +74,3 @@ private:
     bool lastWasDouble = false;
 };
 
-// Unicode to code page 437 (0 when the character has no cell form).
-uchar unicodeToCp437(char32_t u);

@@ -61,6 +61,7 @@ protected:
         fs::current_path(old);
         ::unsetenv("QVR530_DRIVE_D");
         ::unsetenv("QVR530_DRIVE_P");
+        ::unsetenv("QVR530_DRIVE_C");
         dos::init();
         fs::remove_all(root);
     }
@@ -272,6 +273,27 @@ TEST_F(Shell, HelpShowsTheFocusedTopicOnceAndEscClosesIt) {
     screen.then([&] { EXPECT_FALSE(screen.contains("COM Port")); });
     runApp(app, screen);
     EXPECT_TRUE(boxes.empty()) << boxes[0].text;
+}
+
+TEST_F(Shell, HelpBesideTheProgramIsFoundAlsoWhereNoDriveReaches) {
+    // The program's folder lies outside every drive: C: is mapped below the fixture's folder.
+    char tmpl[] = "/tmp/qbinXXXXXX";
+    const fs::path bin = ::mkdtemp(tmpl);
+    fs::copy_file(fs::path(QVR_BIN_DIR) / "QVR530.HLP", bin / "QVR530.HLP");
+    ::setenv("QVR530_DRIVE_C", (root / "SUB").c_str(), 1);
+    ASSERT_EQ(dos::init(), 1);
+    ASSERT_FALSE(dos::toDosPath(bin.string()));
+    TMyApp::helpFolder = bin.string();
+    {
+        THeadless screen;
+        TMyApp app;
+        screen.key(kbF1);
+        screen.then([&] { EXPECT_TRUE(screen.contains("Using QVR530")) << screen.text(); });
+        screen.key(kbEsc);
+        runApp(app, screen);
+    }
+    EXPECT_TRUE(boxes.empty());
+    fs::remove_all(bin);
 }
 
 // ---- File commands

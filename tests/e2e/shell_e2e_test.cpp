@@ -147,3 +147,50 @@ TEST_F(ShellE2E, ConfigThatCannotBeWrittenAtExitIsOneLineOnTheErrorStream) {
     std::fclose(f);
     EXPECT_EQ(text, "QVR530: Could not save " + startDos + "\\CONFIG.FPD: Is a directory\n");
 }
+
+// The program in a folder that lies on no drive (C: is mapped elsewhere) finds the help file beside it.
+TEST_F(ShellE2E, HelpBesideAProgramOnNoDriveIsFound) {
+    fs::create_directories(root / "C");
+    ::setenv("QVR530_DRIVE_C", (root / "C").c_str(), 1);
+    ::setenv("QVR530_DRIVE_D", start.c_str(), 1);
+    {
+        Session s(start, program);
+        ASSERT_TRUE(s.waitFor("Alt-X Quit")) << s.screen();
+        s.keys("F1");
+        EXPECT_TRUE(s.waitFor("Using QVR530")) << s.screen();
+        EXPECT_EQ(s.screen().find("Could not open help file"), std::string::npos) << s.screen();
+        s.keys("Escape");
+        ASSERT_TRUE(s.waitFor("Using QVR530", true)) << s.screen();
+        s.keys("M-x");
+        ASSERT_TRUE(s.waitForExit()) << s.screen();
+    }
+    ::unsetenv("QVR530_DRIVE_C");
+    ::unsetenv("QVR530_DRIVE_D");
+}
+
+// A name typed with an accented letter is that name on the host, in UTF-8, and Open lists it so.
+TEST_F(ShellE2E, AccentedNamesAreUtf8OnTheHost) {
+    ::setenv("QVR530_DRIVE_D", docs.c_str(), 1);
+    {
+        Session s(start, program);
+        ASSERT_TRUE(s.waitFor("Alt-X Quit")) << s.screen();
+        s.keys("M-f");
+        ASSERT_TRUE(s.waitFor("Print to...")) << s.screen();
+        s.keys("a");
+        ASSERT_TRUE(s.waitFor("Save File As")) << s.screen();
+        s.text("D:\\\u00C4rger.FPD");
+        s.keys("Enter");
+        ASSERT_TRUE(Session::waitUntil([&] { return fs::exists(docs / "\u00C4rger.FPD"); })) << s.screen();
+        s.keys("F3");
+        ASSERT_TRUE(s.waitFor("Open a File")) << s.screen();
+        s.text("D:\\*.FPD");
+        s.keys("Enter");
+        EXPECT_TRUE(s.waitFor("\u00C4rger.FPD")) << s.screen();
+        s.keys("Escape");
+        ASSERT_TRUE(s.waitFor("Open a File", true)) << s.screen();
+        s.keys("M-x");
+        ASSERT_TRUE(s.waitForExit()) << s.screen();
+    }
+    ::unsetenv("QVR530_DRIVE_D");
+    EXPECT_EQ(fs::file_size(docs / "\u00C4rger.FPD"), 49332u);
+}

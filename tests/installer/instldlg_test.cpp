@@ -168,6 +168,14 @@ protected:
             screen.key(kbEnter);
         });
     }
+    // Tries `dest`, which is refused: the dialog waits for another try, with the destination line focused.
+    void refused(const std::string& dest) {
+        run([&](THeadless& screen, TMyApp& app) {
+            tryDest(screen, dest);
+            screen.then([&] { expectRetry(app, enterStatus); });
+            screen.key(kbEsc);
+        });
+    }
     // Byte for byte, with the source's permissions (the program stays executable).
     bool installedIn(const fs::path& dir) {
         auto sameMode = [&](const char* name) {
@@ -239,11 +247,7 @@ TEST_F(InstallerTest, RefusesDestinationsThatAreNoFolderPath) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dest);
         boxes.clear();
-        run([&](THeadless& screen, TMyApp& app) {
-            tryDest(screen, c.dest);
-            screen.then([&] { expectRetry(app, enterStatus); });
-            screen.key(kbEsc);
-        });
+        refused(c.dest);
         EXPECT_EQ(boxes, (std::vector<Box>{{"Invalid drive or directory!", errorBox}}));
         std::vector<std::string> expected = c.made;
         expected.push_back("SRC");
@@ -251,6 +255,28 @@ TEST_F(InstallerTest, RefusesDestinationsThatAreNoFolderPath) {
         EXPECT_EQ(listing(root), expected);
         EXPECT_EQ(listing(source), (std::vector<std::string>{"QVR530.EXE", "QVR530.HLP"}));
         for (const std::string& f : c.made) fs::remove_all(root / f);
+    }
+}
+
+TEST_F(InstallerTest, AFolderDeeperThanDosAllowsSaysSoWithTheLimit) {
+    // Each part adds 11 characters to "C:\\": the sixth would make 68. A single long part is over 79 at once.
+    const std::string part = "A123456789";
+    struct Case {
+        std::string dest;
+        int made;  // folders made before the one too deep; they stay, the too deep one is not made
+    } cases[] = {
+        {"C:\\" + part + "\\" + part + "\\" + part + "\\" + part + "\\" + part + "\\" + part, 5},
+        {"C:\\" + std::string(100, 'L'), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dest);
+        boxes.clear();
+        refused(c.dest);
+        EXPECT_EQ(boxes, (std::vector<Box>{{"The name is too long: a folder has at most 66 characters", errorBox}}));
+        fs::path deepest = root;
+        for (int i = 0; i < c.made; ++i) deepest /= part;
+        EXPECT_EQ(listing(deepest), c.made ? std::vector<std::string>{} : std::vector<std::string>{"SRC"});
+        if (c.made) fs::remove_all(root / part);
     }
 }
 

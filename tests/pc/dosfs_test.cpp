@@ -40,6 +40,7 @@ TEST(DosDrives, StartDirectoryIsNamedByTheDeepestDrive) {
 
 TEST(DosDrives, CurrentFolderOnNoDriveIsAClearStartError) {
     TempDrive d('D');
+    std::filesystem::create_directories(d.host("elsewhere"));
     ::setenv("QVR530_DRIVE_C", d.host("elsewhere").c_str(), 1);
     ::unsetenv("QVR530_DRIVE_D");
     EXPECT_EQ(d.enter("work"), 0);
@@ -56,6 +57,27 @@ TEST(DosDrives, CurrentFolderTooDeepForADosPathIsAStartError) {
     EXPECT_EQ(d.enter(deep), 1);
     EXPECT_EQ(dosCwd(), "E:\\c123456789\\d123456789\\e123456789\\f123456789\\g1");
     ::unsetenv("QVR530_DRIVE_E");
+}
+
+TEST(DosDrives, DriveVariableThatNamesNoFolderIsAStartErrorWithItsValue) {
+    TempDrive d('D');
+    d.put("file", "");
+    struct Case {
+        std::string value;
+        std::string error;
+    } cases[] = {
+        {"radio", "QVR530: QVR530_DRIVE_E=radio is a relative path; give the folder from the root, for example "
+                  "QVR530_DRIVE_E=" + d.root + "/radio"},
+        {d.host("missing"), "QVR530: QVR530_DRIVE_E=" + d.host("missing") + " names no folder: No such file or directory"},
+        {d.host("file"), "QVR530: QVR530_DRIVE_E=" + d.host("file") + " names no folder: Not a directory"},
+    };
+    for (const Case& c : cases) {
+        ::setenv("QVR530_DRIVE_E", c.value.c_str(), 1);
+        EXPECT_EQ(d.enter(""), 0) << c.value;
+        EXPECT_EQ(dos::startError(), c.error);
+    }
+    ::unsetenv("QVR530_DRIVE_E");
+    EXPECT_EQ(d.enter(""), 1);
 }
 
 TEST(DosDrives, UnmappedDriveDoesNotExist) {
@@ -156,8 +178,12 @@ TEST(DosNames, PathsLongerThanTheirFieldsAreRefused) {
     ASSERT_EQ(dos::chdir(dir.c_str()), 0);
     EXPECT_TRUE(dos::fullPath(std::string(15, 'B')));
     EXPECT_FALSE(dos::fullPath(std::string(16, 'B')));
-    // A directory deeper than a DOS directory text cannot become current.
-    ASSERT_EQ(dos::mkdir("BBBBB"), 0);
+    // A directory deeper than a DOS directory text is not made, and one made on the host cannot become
+    // current.
+    EXPECT_EQ(dos::mkdir("BBBBB"), -1);
+    EXPECT_EQ(errno, ENAMETOOLONG);
+    EXPECT_FALSE(d.exists(dir + "/BBBBB"));
+    std::filesystem::create_directories(d.host(dir + "/BBBBB"));
     EXPECT_EQ(dos::chdir("BBBBB"), -1);
     EXPECT_EQ(errno, ENAMETOOLONG);
     // Buffers too small get nothing written into them.
@@ -165,6 +191,71 @@ TEST(DosNames, PathsLongerThanTheirFieldsAreRefused) {
     std::memset(buf, '#', sizeof buf);
     EXPECT_EQ(dos::getcwd(buf, 10), nullptr);
     EXPECT_EQ(std::string(buf, sizeof buf), std::string(20, '#'));
+}
+
+// On the host "\u00C4" (A with diaeresis), in DOS 0x8E; "\u00E4" is 0x84, "\u00D6" 0x99.
+TEST(DosNames, DosCharactersAreUtf8OnTheHost) {
+    TempDrive d('D');
+    {
+        dos::File f("\x8E.FPD", dos::openReplace);
+        f.write("new");
+        EXPECT_EQ(f.close(), 1);
+    }
+    EXPECT_EQ(d.get("\u00C4.FPD"), "new");
+    EXPECT_EQ(d.count(""), 1u);
+    // Both ways without regard to case, for the accented letters as for ASCII.
+    EXPECT_EQ(dos::fullPath("\x84.fpd").value_or(""), "D:\\\x8E.FPD");
+    ASSERT_EQ(dos::mkdir("\x99L"), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(d.host("\u00D6L")));
+    ASSERT_EQ(dos::chdir("\x94l"), 0);
+    EXPECT_EQ(dosCwd(), "D:\\\x99L");
+    EXPECT_EQ(hostCwd(), d.host("\u00D6L"));
+    EXPECT_EQ(dos::toDosPath(d.host("\u00D6L/\u00C4.FPD")).value_or(""), "D:\\\x99L\\\x8E.FPD");
+    // The limits count DOS characters: 79 of them take more bytes on the host.
+    std::string name(73, '\x8E');  // with the 6 of "D:\ÖL\": 79; the host name has 146 bytes
+    EXPECT_EQ(dos::fullPath(name).value_or(""), "D:\\\x99L\\" + name);
+    EXPECT_FALSE(dos::fullPath(name + "A"));
+}
+
+TEST(DosNames, HostNamesWithoutADosFormAreNeitherListedNorMatched) {
+    TempDrive d('D');
+    d.put("\u00C4.FPD", "a");
+    d.put("\u20AC.FPD", "euro");       // a character code page 437 lacks
+    d.put("\xC4.FPD", "latin-1");      // no UTF-8
+    d.put("A\u0308.FPD", "decomposed");  // A and a combining diaeresis
+    d.put("B\\C.FPD", "backslash");
+    auto list = dos::listDirectory("D:\\", "*.*");
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->size(), 1u);
+    EXPECT_EQ((*list)[0].name, "\x8E.FPD");
+    // No DOS name reaches the others: "?.FPD" opens nothing, and a new file does not replace one.
+    EXPECT_FALSE(dos::File("?.FPD", dos::openRead).isOpen());
+    EXPECT_FALSE(dos::isFile("A.FPD"));
+    {
+        dos::File f("A.FPD", dos::openReplace);
+        f.write("new");
+        EXPECT_EQ(f.close(), 1);
+    }
+    EXPECT_EQ(d.get("A\u0308.FPD"), "decomposed");
+    EXPECT_EQ(d.get("\u20AC.FPD"), "euro");
+    EXPECT_EQ(d.get("\xC4.FPD"), "latin-1");
+    // A start folder whose name has no DOS form says so; a drive mapped there helps.
+    std::filesystem::create_directories(d.host("\u20AC/sub"));
+    EXPECT_EQ(d.enter("\u20AC/sub"), 0);
+    EXPECT_NE(dos::startError().find("cannot write; map a drive there, for example QVR530_DRIVE_E=" +
+                                     d.host("\u20AC/sub")),
+              std::string::npos)
+        << dos::startError();
+    EXPECT_FALSE(dos::toDosPath(d.host("\u20AC")));
+    EXPECT_EQ(errno, EILSEQ);
+}
+
+TEST(DosNames, HelpBesideAProgramOnNoDriveIsFoundByItsHostPath) {
+    TempDrive d('D');
+    d.put("bin/QVR530.HLP", "help");
+    EXPECT_EQ(dos::hostFileIn(d.host("bin"), "qvr530.hlp"), d.host("bin/QVR530.HLP"));
+    EXPECT_EQ(dos::hostFileIn(d.host("bin"), "\x8E.HLP"), d.host("bin/\u00C4.HLP"));  // not there: its UTF-8 form
+    EXPECT_EQ(dos::hostFileIn("/", "tmp"), "/tmp");
 }
 
 TEST(DosNames, ListingMatchesWildcardsWithoutRegardToCase) {

@@ -78,6 +78,28 @@ TEST_F(FileDialogTest, ListsMatchingFilesWithoutRegardToCaseThenFolders) {
     EXPECT_EQ(run(screen, path), cmCancel);
 }
 
+// Host names are UTF-8: "\u00C4.fpd" is listed as the DOS name "\x8E.fpd"; names with no DOS form are left out.
+TEST_F(FileDialogTest, ListsHostNamesInDosCharactersAndLeavesOutThoseWithout) {
+    std::ofstream(root / "WORK" / "\u00C4.fpd") << "x";
+    std::ofstream(root / "WORK" / "\u20AC.FPD") << "x";
+    std::ofstream(root / "WORK" / "\xC4.FPD") << "x";
+    fs::create_directories(root / "WORK" / "\u00D6l");
+    THeadless screen;
+    TApplication app;
+    screen.then([&] {
+        EXPECT_EQ(dialog->fileList->items,
+                  (std::vector<std::string>{"BUS.Fpd", "car.fpd", "\x8E.fpd", "..\\", "Sub\\", "\x99l\\"}));
+        EXPECT_TRUE(screen.contains("\u00C4.fpd")) << screen.text();
+        EXPECT_TRUE(screen.contains("\u00D6l\\")) << screen.text();
+    });
+    screen.type("\x84");  // a small a with diaeresis, the extension added
+    screen.key(kbEnter);
+    std::string path;
+    EXPECT_EQ(run(screen, path), cmFileOpen);
+    EXPECT_EQ(path, "D:\\WORK\\\x8E.fpd");
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(FileDialogTest, TypedNamesAreTakenRelativeToTheFolderShown) {
     struct Case {
         const char* typed;
@@ -117,16 +139,19 @@ TEST_F(FileDialogTest, BadFoldersAndDrivesKeepTheDialogOpen) {
         EXPECT_EQ(run(screen, path), cmCancel) << typed;
         EXPECT_EQ(boxes, std::vector<std::string>{"Invalid drive or directory"}) << typed;
     }
-    // A path longer than a DOS path.
-    boxes.clear();
-    THeadless screen;
-    TApplication app;
-    screen.type(std::string(60, 'A') + "\\" + std::string(20, 'B'));
-    screen.key(kbEnter);
-    screen.key(kbEsc);
-    std::string path;
-    EXPECT_EQ(run(screen, path), cmCancel);
-    EXPECT_EQ(boxes.size(), 1u);
+    // Paths longer than a DOS path say so: typed so, or made so by the folder shown ("D:\\WORK\\", 8
+    // characters) or by the extension added.
+    for (const std::string& typed : {std::string(60, 'A') + "\\" + std::string(18, 'B'), std::string(70, 'C')}) {
+        boxes.clear();
+        THeadless screen;
+        TApplication app;
+        screen.type(typed);
+        screen.key(kbEnter);
+        screen.key(kbEsc);
+        std::string path;
+        EXPECT_EQ(run(screen, path), cmCancel) << typed;
+        EXPECT_EQ(boxes, std::vector<std::string>{"The name is too long: a path has at most 79 characters"}) << typed;
+    }
 }
 
 TEST_F(FileDialogTest, EnterOrDoubleClickOnAFolderEntersIt) {
