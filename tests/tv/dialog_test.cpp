@@ -199,6 +199,25 @@ TEST_F(Tv, InputLineSelectsAllOnFocusSoTypingReplaces) {
     destroy(f.d);
 }
 
+TEST_F(Tv, InputLineCursorIsABlockInOverwriteMode) {
+    Form f = makeForm();
+    f.name->select();
+    std::vector<std::pair<bool, bool>> seen;  // visible, block
+    auto record = [&] { seen.push_back({screen.cursorVisible(), screen.cursorIsBlock()}); };
+    screen.then(record);
+    screen.key(kbIns);
+    screen.then(record);
+    screen.key(kbTab);  // the radio buttons
+    screen.key(kbShiftTab);
+    screen.then(record);
+    screen.key(kbIns);
+    screen.then(record);
+    screen.key(kbEsc);
+    TProgram::deskTop->execView(f.d);
+    EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>>{{true, false}, {true, true}, {true, true}, {true, false}}));
+    destroy(f.d);
+}
+
 TEST_F(Tv, ClustersStandInColumnsAndMoveWithCursorKeys) {
     Form f = makeForm();
     f.port->select();
