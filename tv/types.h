@@ -147,6 +147,7 @@ const ushort cmDefault = 14;
 const ushort cmNew = 30, cmOpen = 31, cmSave = 32, cmSaveAs = 33;
 // Broadcasts.
 const ushort cmReceivedFocus = 50, cmReleasedFocus = 51, cmCommandSetChanged = 52;
+const ushort cmScrollBarChanged = 54;
 const ushort cmRecordHistory = 60, cmGrabDefault = 61, cmReleaseDefault = 62;
 
 // State bits of a view.
