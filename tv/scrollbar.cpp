@@ -75,12 +75,20 @@ TScrollBar::Part TScrollBar::partAt(int row) const {
 void TScrollBar::handleEvent(TEvent& event) {
     TView::handleEvent(event);
     if (event.what != evMouseDown) return;
-    Part part = partAt(makeLocal(event.mouse.where).y);
+    int pressed = makeLocal(event.mouse.where).y;
+    Part part = partAt(pressed);
     if (part == thumbPart) {
-        // The value follows the row of the mouse up to the release.
-        do setValue(valueAt(makeLocal(event.mouse.where).y));
-        while (mouseEvent(event, evMouseMove));
-        setValue(valueAt(makeLocal(event.mouse.where).y));  // where it was released
+        // Once the mouse leaves the row it was pressed on, the value follows its row up to the release.
+        bool dragged = false;
+        auto follow = [&] {
+            int row = makeLocal(event.mouse.where).y;
+            if (row != pressed || dragged) {
+                dragged = true;
+                setValue(valueAt(row));
+            }
+        };
+        while (mouseEvent(event, evMouseMove)) follow();
+        follow();  // where it was released
     } else {
         // An arrow or a page area: one step now, and one for each repeat while the mouse stays on that part.
         int step = (part == upArrowPart || part == downArrowPart) ? arStep : pgStep;

@@ -133,6 +133,8 @@ TEST_F(HelpTest, ScrollBarInTheFrameScrollsWithArrowsPageAreasAndThumb) {
     press(downArrow);
     screen.then([&] { EXPECT_FALSE(screen.contains("Long topic")); });
     expectTop(1, upArrow + 1);
+    press(upArrow + 1);  // a click on the thumb moves nothing
+    expectTop(1, upArrow + 1);
     press(downArrow, 2);  // held: each repeat steps again
     expectTop(4, upArrow + 2);
     press(downArrow - 1);  // the page area below the thumb: a page of 16 lines
