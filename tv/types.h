@@ -170,6 +170,10 @@ const uchar bfNormal = 0x00, bfDefault = 0x01, bfLeftJust = 0x02, bfBroadcast = 
 const uchar gfGrowLoX = 0x01, gfGrowLoY = 0x02, gfGrowHiX = 0x04, gfGrowHiY = 0x08, gfGrowAll = 0x0F;
 const uchar gfGrowRel = 0x10;
 
+// How a view is dragged: moved, and kept inside the limits on each side that a bit names.
+const uchar dmDragMove = 0x01, dmLimitLoX = 0x10, dmLimitLoY = 0x20, dmLimitHiX = 0x40, dmLimitHiY = 0x80;
+const uchar dmLimitAll = 0xF0;
+
 // Window flags.
 const uchar wfMove = 0x01, wfGrow = 0x02, wfClose = 0x04, wfZoom = 0x08;
 const short wnNoNumber = 0;

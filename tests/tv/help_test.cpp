@@ -160,3 +160,32 @@ TEST_F(HelpTest, ScrollBarInTheFrameScrollsWithArrowsPageAreasAndThumb) {
     EXPECT_FALSE(screen.starved());
     destroy(w);
 }
+
+TEST_F(HelpTest, WindowIsDraggedByItsTitleAndStaysOffTheMenuBarAndStatusLine) {
+    writeFile("T.HLP", helpfmt::build({{7, longTopic()}}));
+    THeadless screen;
+    TApplication app;  // the help window runs on the application itself, as the program runs it
+    auto* w = new THelpWindow(open("T.HLP"), 7);
+    TProgram::application->insert(w);  // 66 by 19 at (7, 3)
+    std::string menuBar, statusLine;
+    screen.then([&] {
+        menuBar = screen.row(0);
+        statusLine = screen.row(24);
+    });
+    auto drag = [&](TPoint from, TPoint to, TPoint origin) {
+        screen.mouse(evMouseDown, from.x, from.y, mbLeftButton);
+        screen.mouse(evMouseMove, to.x, to.y, mbLeftButton, meMouseMoved);
+        screen.mouse(evMouseUp, to.x, to.y, 0);
+        screen.then([&, origin] {
+            EXPECT_EQ(w->origin, origin);
+            EXPECT_EQ(screen.row(0), menuBar);
+            EXPECT_EQ(screen.row(24), statusLine);
+            EXPECT_TRUE(screen.contains("Long topic"));
+        });
+    };
+    drag({20, 3}, {10, 0}, {0, 1});
+    drag({20, 1}, {30, 24}, {10, 5});
+    screen.key(kbEsc);
+    EXPECT_EQ(TProgram::application->execView(w), cmCancel);
+    destroy(w);
+}
