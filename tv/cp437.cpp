@@ -17,7 +17,8 @@ char cp437ToAscii(uchar c) {
     case 0x2193: case 0x25BC: return 'v';
     case 0x25A0: return '#';
     case 0x2591: case 0x2584: case 0x2580: case 0x258C: case 0x2590: case 0x00A0: return ' ';
-    case 0x2592: case 0x2593: case 0x2588: return '#';
+    case 0x2592: return ':';  // a scroll bar's page area, beside its '#' thumb
+    case 0x2593: case 0x2588: return '#';
     case 0x2502: case 0x2551: return '|';
     case 0x2500: case 0x2550: return '-';
     default: break;

@@ -52,6 +52,7 @@ public:
     uchar charAt(int x, int y) const;              // code page 437
     TPoint cursorPos() const { return cursor; }
     bool cursorVisible() const { return cursorOn; }
+    bool cursorIsBlock() const { return cursorBlock; }  // the block (overwrite) shape, else the normal one
 
     // TBackend
     TPoint screenSize() override { return {cols, rows}; }

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "tv/helpfmt.h"
+#include "tv/scrollbar.h"
 #include "tv/streams.h"
 
 // ---------------------------------------------------------------- THelpFile
@@ -32,10 +33,17 @@ std::string THelpFile::topic(ushort context) const {
 
 // ---------------------------------------------------------------- THelpViewer
 
-THelpViewer::THelpViewer(const TRect& bounds, std::string aText) : TView(bounds), text(std::move(aText)) {
+THelpViewer::THelpViewer(const TRect& bounds, std::string aText, TScrollBar* aVScrollBar)
+    : TView(bounds), text(std::move(aText)), vScrollBar(aVScrollBar) {
     options |= ofSelectable | ofFirstClick;
+    eventMask |= evBroadcast;
     growMode = gfGrowHiX | gfGrowHiY;
-    lines = helpfmt::wrap(text, size.x - 1);  // the last column holds the scroll marks
+    lines = helpfmt::wrap(text, size.x - 1);  // a blank column on the right
+    setLimits();
+}
+
+void THelpViewer::setLimits() {
+    if (vScrollBar) vScrollBar->setParams(top, 0, lineCount() - size.y, std::max(1, size.y - 1), 1);
 }
 
 TPalette& THelpViewer::getPalette() const {
@@ -47,6 +55,7 @@ void THelpViewer::changeBounds(const TRect& bounds) {
     TView::changeBounds(bounds);
     lines = helpfmt::wrap(text, size.x - 1);
     scrollTo(top);
+    setLimits();
 }
 
 void THelpViewer::scrollTo(int line) {
@@ -56,6 +65,7 @@ void THelpViewer::scrollTo(int line) {
         top = line;
         drawView();
     }
+    if (vScrollBar) vScrollBar->setValue(top);
 }
 
 void THelpViewer::draw() {
@@ -67,17 +77,17 @@ void THelpViewer::draw() {
         uchar attr = static_cast<uchar>(i == 0 ? title : normal);
         b.moveChar(0, ' ', static_cast<uchar>(normal), static_cast<ushort>(size.x));
         if (i < lineCount()) b.moveStr(0, lines[static_cast<std::size_t>(i)].c_str(), attr);
-        // Marks in the last column: more text above or below.
-        if (y == 0 && top > 0) b.moveChar(static_cast<ushort>(size.x - 1), '\x1E', static_cast<uchar>(normal), 1);
-        if (y == size.y - 1 && top + size.y < lineCount())
-            b.moveChar(static_cast<ushort>(size.x - 1), '\x1F', static_cast<uchar>(normal), 1);
         writeLine(0, static_cast<short>(y), static_cast<short>(size.x), 1, b);
     }
 }
 
 void THelpViewer::handleEvent(TEvent& event) {
     TView::handleEvent(event);
-    if (event.what == evKeyDown) {
+    if (event.what == evBroadcast && event.message.command == cmScrollBarChanged && vScrollBar &&
+        event.message.infoPtr == vScrollBar) {
+        scrollTo(vScrollBar->value);
+        clearEvent(event);
+    } else if (event.what == evKeyDown) {
         int page = std::max(1, size.y - 1);
         switch (ctrlToArrow(event.keyDown.keyCode)) {
             case kbUp: scrollTo(top - 1); break;
@@ -116,7 +126,9 @@ THelpWindow::THelpWindow(THelpFile* hFile, ushort context)
     flags = wfMove | wfClose;
     TRect r = getExtent();
     r.grow(-2, -1);
-    viewer = new THelpViewer(r, helpFile ? helpFile->topic(context) : std::string("No help\n"));
+    auto* bar = new TScrollBar(TRect(size.x - 1, 1, size.x, size.y - 1));
+    insert(bar);
+    viewer = new THelpViewer(r, helpFile ? helpFile->topic(context) : std::string("No help\n"), bar);
     insert(viewer);
 }
 

@@ -27,11 +27,13 @@ private:
     bool valid = false;
 };
 
+class TScrollBar;
+
 // The text of one topic in a window: the lines wrapped to the view's width, scrolled with the cursor keys,
-// PgUp, PgDn, Home, End and the mouse.
+// PgUp, PgDn, Home, End, the mouse and the scroll bar (which follows the lines shown).
 class THelpViewer : public TView {
 public:
-    THelpViewer(const TRect& bounds, std::string aText);
+    THelpViewer(const TRect& bounds, std::string aText, TScrollBar* aVScrollBar = nullptr);
     void draw() override;
     void handleEvent(TEvent& event) override;
     TPalette& getPalette() const override;
@@ -41,9 +43,14 @@ public:
     std::string text;
     std::vector<std::string> lines;
     int top = 0;  // the first line shown
+    TScrollBar* vScrollBar;
+
+private:
+    void setLimits();  // the scroll bar's range and steps from the lines and the height
 };
 
-// Shows the topic of `context` with scrolling; Esc closes it (cmCancel).
+// Shows the topic of `context` with scrolling and a scroll bar in the right side of its frame; Esc closes
+// it (cmCancel).
 class THelpWindow : public TWindow {
 public:
     THelpWindow(THelpFile* hFile, ushort context);  // takes over the help file

@@ -448,20 +448,30 @@ ushort TMenuBar::execute() {
             }
             break;
         case kbEnter: done = choose(depth, top.current, result); break;
-        default:
+        default: {
+            TMenuItem* hot = nullptr;
             if (char alt = getAltChar(key)) {
-                if (TMenuItem* i = findHot(menu, alt)) {
+                if ((hot = findHot(menu, alt))) {
                     closeTo(0);
-                    done = choose(0, i, result);
+                    done = choose(0, hot, result);
                     redrawLevels(this);
                 }
             } else if (e.keyDown.charScan.charCode >= ' ') {
-                if (TMenuItem* i = findHot(top.menu, char(std::toupper(e.keyDown.charScan.charCode)))) {
-                    done = choose(depth, i, result);
+                if ((hot = findHot(top.menu, char(std::toupper(e.keyDown.charScan.charCode))))) {
+                    done = choose(depth, hot, result);
                     redrawLevels(this);
                 }
             }
+            // The shortcut of any item (F3, Alt-X) closes the menu and runs its command. Help is the help of
+            // the highlighted item, which the status line's F1 gives without closing the menu.
+            if (!hot) {
+                if (TMenuItem* i = findShortcut(menu, key); i && i->command != cmHelp) {
+                    result = i->command;
+                    done = true;
+                }
+            }
             break;
+        }
         }
     }
     return result;

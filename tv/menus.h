@@ -46,7 +46,8 @@ public:
 };
 
 // The menu bar: Alt+hot letter or a click opens a menu, F10 reaches the bar, in an open menu a letter picks
-// its item, Enter the highlighted one, Esc closes. Shortcut keys of items work from anywhere.
+// its item, Enter the highlighted one, Esc closes. Shortcut keys of items work from anywhere, also while a
+// menu is open (it closes first).
 class TMenuBar : public TView {
 public:
     TMenuBar(const TRect& bounds, TSubMenu& aMenu);

@@ -131,6 +131,7 @@ public:
         appendLeave(mouseOff);
         appendLeave(tigetstr("rmkx"));
         appendLeave(tigetstr("sgr0"));
+        if ((shapeCap = capability("Ss"))) appendLeave(tiparm(shapeCap, 0));  // the terminal's own cursor shape
         appendLeave(tigetstr("cnorm"));
         appendLeave(tigetstr("rmcup"));
         writeRaw(mouseOn);
@@ -179,14 +180,16 @@ public:
 
     void flush() override {
         if (restored) return;
+        bool on = false;
         if (tooSmall()) {
             showTooSmall();
         } else {
-            bool on = cursorOn && cursor.x >= 0 && cursor.y >= 0 && cursor.x < real.x && cursor.y < real.y;
+            on = cursorOn && cursor.x >= 0 && cursor.y >= 0 && cursor.x < real.x && cursor.y < real.y;
             curs_set(on ? (cursorBlock ? 2 : 1) : 0);
             if (on) move(cursor.y, cursor.x);
         }
         refresh();
+        if (on) showCursorShape(cursorBlock ? blockShape : underlineShape);
     }
 
     bool waitEvent(TEvent& event, int timeoutMs) override {
@@ -233,6 +236,7 @@ public:
     void restore() override {
         if (restored) return;
         writeRaw(mouseOff);
+        if (shapeSet) writeRaw(tiparm(shapeCap, 0));
         endwin();
         restored = 1;
         if (haveSavedTermios) tcsetattr(ttyFd, TCSAFLUSH, &savedTermios);
@@ -252,6 +256,22 @@ private:
             }
         }
         return seqs;
+    }
+
+    static const char* capability(const char* name) {
+        const char* s = tigetstr(name);
+        return s == reinterpret_cast<char*>(-1) ? nullptr : s;
+    }
+
+    // curs_set(2) shows a block only on some terminals (the Linux console); where terminfo has the cursor
+    // style capability (xterm, tmux and most others), the shape is set with it: an underline for the normal
+    // cursor and a block for overwrite mode, as on a PC screen.
+    enum { blockShape = 2, underlineShape = 4 };  // steady block, steady underline
+    void showCursorShape(int shape) {
+        if (!shapeCap || shape == shownShape) return;
+        shownShape = shape;
+        shapeSet = true;
+        writeRaw(tiparm(shapeCap, shape));
     }
 
     void writeRaw(const char* s) {
@@ -309,6 +329,7 @@ private:
 
     void resume() {
         contSignal = 0;
+        shownShape = -1;  // whatever ran meanwhile may have set its own
         reset_prog_mode();
         writeRaw(mouseOn);
         readSize();
@@ -388,6 +409,9 @@ private:
     std::vector<ushort> cells;
     TPoint cursor;
     bool cursorOn = false, cursorBlock = false;
+    const char* shapeCap = nullptr;  // terminfo's Ss, or null
+    int shownShape = -1;             // the shape last set with it (-1: none yet or not known)
+    bool shapeSet = false;           // set at least once: the terminal's own shape comes back at the end
     TTermInput input;
     bool unwinding = false;
     int unwindCount = 0;

@@ -7,6 +7,7 @@
 #include "tv/help.h"
 #include "tv/menus.h"
 #include "tv/msgbox.h"
+#include "tv/scrollbar.h"
 #include "tv/stddlg.h"
 #include "tv/streams.h"
 #include "tv/types.h"

@@ -147,6 +147,7 @@ const ushort cmDefault = 14;
 const ushort cmNew = 30, cmOpen = 31, cmSave = 32, cmSaveAs = 33;
 // Broadcasts.
 const ushort cmReceivedFocus = 50, cmReleasedFocus = 51, cmCommandSetChanged = 52;
+const ushort cmScrollBarChanged = 54;
 const ushort cmRecordHistory = 60, cmGrabDefault = 61, cmReleaseDefault = 62;
 
 // State bits of a view.
@@ -168,6 +169,10 @@ const uchar bfNormal = 0x00, bfDefault = 0x01, bfLeftJust = 0x02, bfBroadcast = 
 // How a view follows when its owner changes size.
 const uchar gfGrowLoX = 0x01, gfGrowLoY = 0x02, gfGrowHiX = 0x04, gfGrowHiY = 0x08, gfGrowAll = 0x0F;
 const uchar gfGrowRel = 0x10;
+
+// How a view is dragged: moved, and kept inside the limits on each side that a bit names.
+const uchar dmDragMove = 0x01, dmLimitLoX = 0x10, dmLimitLoY = 0x20, dmLimitHiX = 0x40, dmLimitHiY = 0x80;
+const uchar dmLimitAll = 0xF0;
 
 // Window flags.
 const uchar wfMove = 0x01, wfGrow = 0x02, wfClose = 0x04, wfZoom = 0x08;

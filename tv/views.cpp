@@ -339,6 +339,29 @@ void TView::growTo(int x, int y) {
     locate(r);
 }
 
+namespace {
+// A place along one axis for a view of `length` within lo..hi: wholly inside on a limited side, else with
+// at least one cell inside. The low side wins when the view is longer than the room.
+int limitAxis(int pos, int length, int lo, int hi, bool limitLo, bool limitHi) {
+    pos = std::min(pos, limitHi ? hi - length : hi - 1);
+    return std::max(pos, limitLo ? lo : lo - length + 1);
+}
+}  // namespace
+
+void TView::dragView(TEvent& event, uchar mode, const TRect& limits) {
+    if (!owner || !(mode & dmDragMove)) return;
+    TPoint grip = makeLocal(event.mouse.where);  // the point of the view that the mouse holds
+    setState(sfDragging, True);
+    auto follow = [&] {
+        TPoint to = owner->makeLocal(event.mouse.where) - grip;
+        moveTo(limitAxis(to.x, size.x, limits.a.x, limits.b.x, mode & dmLimitLoX, mode & dmLimitHiX),
+               limitAxis(to.y, size.y, limits.a.y, limits.b.y, mode & dmLimitLoY, mode & dmLimitHiY));
+    };
+    while (mouseEvent(event, evMouseMove)) follow();
+    follow();  // where it was released
+    setState(sfDragging, False);
+}
+
 TView* TView::nextView() { return (owner && owner->last != this) ? next : nullptr; }
 
 TView* TView::prevView() {

@@ -99,6 +99,10 @@ public:
     virtual void changeBounds(const TRect& bounds);
     void moveTo(int x, int y);
     void growTo(int x, int y);
+    // Moves the view with the mouse while the button pressed in `event` is held (mode dmDragMove). limits is
+    // in the owner's coordinates: on a side whose dmLimit bit is set the view stays inside, on any other at
+    // least one cell of it does.
+    void dragView(TEvent& event, uchar mode, const TRect& limits);
 
     TView* nextView();
     TView* prevView();

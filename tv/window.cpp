@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "tv/app.h"
 #include "tv/views.h"
 
 namespace {
@@ -67,11 +68,29 @@ void TFrame::draw() {
     if (size.y > 1) writeLine(0, size.y - 1, w, 1, b);
 }
 
+namespace {
+// Where a window may be dragged: its owner's area; for one run on the application itself (the help window),
+// the desktop's part of the screen.
+TRect dragLimits(TWindow* w) {
+    if (w->owner == TProgram::application && TProgram::deskTop) return TProgram::deskTop->getBounds();
+    return w->owner->getExtent();
+}
+}  // namespace
+
 void TFrame::handleEvent(TEvent& event) {
     TView::handleEvent(event);
     if (event.what != evMouseDown) return;
     TPoint m = makeLocal(event.mouse.where);
-    if (m.y != 0 || m.x < closeBoxX || m.x >= closeBoxX + closeBoxWidth || !showsCloseBox(this)) return;
+    if (m.y != 0) return;
+    if (m.x < closeBoxX || m.x >= closeBoxX + closeBoxWidth || !showsCloseBox(this)) {
+        // The rest of the title bar moves the window.
+        TWindow* w = windowOf(this);
+        if (w && (w->flags & wfMove) && w->owner) {
+            w->dragView(event, w->dragMode | dmDragMove, dragLimits(w));
+            clearEvent(event);
+        }
+        return;
+    }
     while (mouseEvent(event, evMouseMove | evMouseAuto)) {
     }
     m = makeLocal(event.mouse.where);
@@ -100,6 +119,7 @@ TWindow::TWindow(const TRect& bounds, const char* aTitle, short aNumber)
     : TGroup(bounds), number(aNumber), title(newStr(aTitle)) {
     options |= ofSelectable | ofTopSelect;
     growMode = gfGrowAll | gfGrowRel;
+    dragMode = dmLimitAll;
     if (createFrame && (frame = createFrame(getExtent())) != nullptr) insert(frame);
 }
 

@@ -200,6 +200,41 @@ TEST_F(Shell, ShortcutKeysReachTheirCommands) {
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(Shell, ShortcutKeysWorkWhileAMenuIsOpenAndCloseItFirst) {
+    copyHelpFile();
+    THeadless screen;
+    TMyApp app;
+    screen.alt('e');
+    screen.then([&] { EXPECT_TRUE(screen.contains("Radio Features")); });
+    screen.key(kbF3);
+    screen.then([&] {
+        EXPECT_TRUE(screen.contains("Open a File"));
+        EXPECT_FALSE(screen.contains("Radio Features"));
+    });
+    screen.key(kbEsc);
+    // F1 stays the help of the highlighted item: none on "Save", whose status line is empty.
+    screen.alt('f');
+    screen.key(kbDown);
+    screen.key(kbDown);
+    screen.then([&] { EXPECT_EQ(trimmed(screen.row(24)), ""); });
+    screen.key(kbF1);
+    screen.then([&] {
+        EXPECT_TRUE(screen.contains("Print to..."));
+        EXPECT_FALSE(screen.contains("Save is also on F2"));
+    });
+    screen.key(kbUp);  // "Open...": F1 shows its topic over the open menu
+    screen.then([] {});  // a turn without input: the status line follows the highlighted item
+    screen.key(kbF1);
+    screen.then([&] { EXPECT_TRUE(screen.contains("Open a document")); });
+    screen.key(kbEsc);
+    screen.then([&] { EXPECT_TRUE(screen.contains("Print to...")); });
+    screen.key(kbUp);
+    screen.key(kbUp);  // "Quit", whose status line is empty as well: Alt-X ends the program
+    screen.then([&] { EXPECT_EQ(trimmed(screen.row(24)), ""); });
+    runApp(app, screen);
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(Shell, RadioMenuItemDoesNothing) {
     THeadless screen;
     TMyApp app;

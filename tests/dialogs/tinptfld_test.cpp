@@ -139,6 +139,30 @@ TEST_F(InputFields, FullFieldInInsertAndOverwriteMode) {
     run(dialog);
 }
 
+TEST_F(InputFields, CursorShapeShowsInsertOrOverwriteModeOfTheFocusedField) {
+    setText("abc");
+    text->select();
+    auto expectCursor = [&](TInputField* f, bool block) {
+        screen.then([&, f, block] {
+            SCOPED_TRACE(f->text());
+            EXPECT_TRUE(screen.cursorVisible());
+            EXPECT_EQ(screen.cursorPos(), f->makeGlobal({f->curPos + 1, 0}));
+            EXPECT_EQ(screen.cursorIsBlock(), block);
+        });
+    };
+    expectCursor(text, false);  // insert mode, the initial one
+    screen.key(kbIns);
+    expectCursor(text, true);
+    screen.key(kbTab);  // the Y/N field keeps its own mode
+    expectCursor(yn, false);
+    screen.key(kbShiftTab);
+    expectCursor(text, true);
+    screen.key(kbIns);
+    expectCursor(text, false);
+    screen.key(kbEsc);
+    run(dialog);
+}
+
 TEST_F(InputFields, DelAndBackspaceWithASelection) {
     setText("abcdef");
     text->select();

@@ -66,6 +66,13 @@ TEST_F(App, MenuKeys) {
         {"F10, Esc from a box goes back to the bar", [](THeadless& s) { s.key(kbF10); s.key(kbDown); s.key(kbEsc); s.key(kbLeft); s.key(kbEnter); s.key(kbEnter); },
          {cmMenu, cmAboutIt}},
         {"shortcut from anywhere", [](THeadless& s) { s.key(kbF2); s.key(kbF3); }, {cmSaveIt, cmOpenIt}},
+        {"shortcut of another menu's item while a menu is open", [](THeadless& s) { s.alt('h'); s.key(kbF3); },
+         {cmOpenIt}},
+        {"shortcut in a menu dropped down from the bar (F10)", [](THeadless& s) { s.key(kbF10); s.key(kbDown); s.key(kbDown); s.key(kbF2); },
+         {cmMenu, cmSaveIt}},
+        {"Alt-X on Quit, where the status line shows nothing", [](THeadless& s) { s.alt('f'); s.key(kbUp); s.then([] {}); }, {}},
+        {"a key that is no shortcut does nothing", [](THeadless& s) { s.alt('f'); s.key(kbF5); s.key(kbEnter); },
+         {cmNew}},
         {"click on the bar and an item", [](THeadless& s) { s.click(3, 0); s.click(3, 3); }, {cmOpenIt}},
         {"click outside closes", [](THeadless& s) { s.click(3, 0); s.click(60, 12); }, {}},
     };

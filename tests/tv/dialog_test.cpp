@@ -199,6 +199,63 @@ TEST_F(Tv, InputLineSelectsAllOnFocusSoTypingReplaces) {
     destroy(f.d);
 }
 
+TEST_F(Tv, InputLineCursorIsABlockInOverwriteMode) {
+    Form f = makeForm();
+    f.name->select();
+    std::vector<std::pair<bool, bool>> seen;  // visible, block
+    auto record = [&] { seen.push_back({screen.cursorVisible(), screen.cursorIsBlock()}); };
+    screen.then(record);
+    screen.key(kbIns);
+    screen.then(record);
+    screen.key(kbTab);  // the radio buttons
+    screen.key(kbShiftTab);
+    screen.then(record);
+    screen.key(kbIns);
+    screen.then(record);
+    screen.key(kbEsc);
+    TProgram::deskTop->execView(f.d);
+    EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>>{{true, false}, {true, true}, {true, true}, {true, false}}));
+    destroy(f.d);
+}
+
+TEST_F(Tv, TitleBarDragMovesTheDialogAndKeepsItInsideTheDesktop) {
+    Form f = makeForm();  // 50 by 14, centred on the desktop (rows 1 to 23): at (15, 4) of it, row 5 on screen
+    TProgram::deskTop->insert(f.d);
+    ASSERT_EQ(f.d->origin, (TPoint{15, 4}));
+    struct Case {
+        const char* what;
+        TPoint from, to;  // screen positions of the press and the release
+        TPoint origin;    // where the dialog is then, in the desktop
+    } cases[] = {
+        {"by the title", {30, 5}, {35, 8}, {20, 7}},
+        {"past the bottom right corner", {30, 8}, {79, 24}, {30, 9}},
+        {"past the top left, over the menu bar", {45, 10}, {0, 0}, {0, 0}},
+        {"a press on the frame's side moves nothing", {0, 3}, {10, 10}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        screen.mouse(evMouseDown, c.from.x, c.from.y, mbLeftButton);
+        screen.mouse(evMouseMove, (c.from.x + c.to.x) / 2, (c.from.y + c.to.y) / 2, mbLeftButton, meMouseMoved);
+        screen.mouse(evMouseMove, c.to.x, c.to.y, mbLeftButton, meMouseMoved);
+        screen.mouse(evMouseUp, c.to.x, c.to.y, 0);
+        screen.then([&] {
+            SCOPED_TRACE(c.what);
+            EXPECT_EQ(f.d->origin, c.origin);
+            TPoint corner = f.d->makeGlobal({0, 0});
+            EXPECT_EQ(screen.charAt(corner.x, corner.y), 0xC9);  // the frame is drawn where the dialog is
+            EXPECT_EQ(screen.charAt(corner.x + 49, corner.y + 13), 0xBC);
+            if (corner.x > 0) {
+                EXPECT_EQ(screen.charAt(corner.x - 1, corner.y), 0xB0);  // the desktop beside it
+            }
+        });
+    }
+    // Nothing is left where it stood first, and it still runs where it was put.
+    screen.then([&] { EXPECT_EQ(screen.textAt(55, 10, 3), "\u2591\u2591\u2591"); });
+    screen.key(kbEsc);
+    EXPECT_EQ(TProgram::deskTop->execView(f.d), cmCancel);
+    EXPECT_FALSE(screen.starved());
+    destroy(f.d);
+}
+
 TEST_F(Tv, ClustersStandInColumnsAndMoveWithCursorKeys) {
     Form f = makeForm();
     f.port->select();

@@ -103,3 +103,94 @@ TEST_F(HelpTest, WindowShowsTheTopicScrollsAndEscCloses) {
     EXPECT_FALSE(screen.starved());
     EXPECT_FALSE(screen.contains("Long topic"));
 }
+
+TEST_F(HelpTest, ScrollBarInTheFrameScrollsWithArrowsPageAreasAndThumb) {
+    writeFile("T.HLP", helpfmt::build({{7, longTopic()}}));  // 61 lines, 17 shown: the top line is 0 to 44
+    THeadless screen;
+    TApplication app;
+    auto* w = new THelpWindow(open("T.HLP"), 7);
+    w->options |= ofCentered;
+    TProgram::application->insert(w);  // centred: the frame's right side is column 72, rows 3 to 21
+    const int x = 72, upArrow = 4, downArrow = 20;
+    auto thumbRow = [&] {
+        for (int y = upArrow + 1; y < downArrow; y++)
+            if (screen.charAt(x, y) == 0xFE) return y;
+        return -1;
+    };
+    auto press = [&](int y, int repeats = 0) {
+        screen.mouse(evMouseDown, x, y, mbLeftButton);
+        for (int i = 0; i < repeats; i++) screen.mouse(evMouseAuto, x, y, mbLeftButton);
+        screen.mouse(evMouseUp, x, y, 0);
+    };
+    auto expectTop = [&](int top, int thumb) {
+        screen.then([&, top, thumb] {
+            EXPECT_EQ(w->viewer->top, top);
+            EXPECT_EQ(thumbRow(), thumb);
+        });
+    };
+    screen.then([&] {
+        EXPECT_EQ(screen.charAt(x, upArrow), 0x1E);
+        EXPECT_EQ(screen.charAt(x, upArrow + 2), 0xB1);  // the page area below the thumb
+        EXPECT_EQ(screen.charAt(x, downArrow), 0x1F);
+        EXPECT_EQ(screen.attrAt(x, upArrow + 2), w->getColor(4));
+    });
+    expectTop(0, upArrow + 1);
+    press(downArrow);
+    screen.then([&] { EXPECT_FALSE(screen.contains("Long topic")); });
+    expectTop(1, upArrow + 1);
+    press(upArrow + 1);  // a click on the thumb moves nothing
+    expectTop(1, upArrow + 1);
+    press(downArrow, 2);  // held: each repeat steps again
+    expectTop(4, upArrow + 2);
+    press(downArrow - 1);  // the page area below the thumb: a page of 16 lines
+    expectTop(20, upArrow + 7);
+    press(upArrow + 1);    // the page area above it
+    expectTop(4, upArrow + 2);
+    press(upArrow);
+    expectTop(3, upArrow + 2);
+    // The thumb dragged to the end and beyond the top of the bar.
+    screen.mouse(evMouseDown, x, upArrow + 2, mbLeftButton);
+    screen.mouse(evMouseMove, x, downArrow - 1, mbLeftButton, meMouseMoved);
+    screen.then([&] {
+        EXPECT_EQ(w->viewer->top, 44);
+        EXPECT_TRUE(screen.contains("Line 60"));
+    });
+    screen.mouse(evMouseMove, x, 0, mbLeftButton, meMouseMoved);
+    screen.mouse(evMouseUp, x, 0, 0);
+    expectTop(0, upArrow + 1);
+    screen.key(kbEnd);  // keys move the thumb too
+    expectTop(44, downArrow - 1);
+    screen.key(kbEsc);
+    EXPECT_EQ(TProgram::application->execView(w), cmCancel);
+    EXPECT_FALSE(screen.starved());
+    destroy(w);
+}
+
+TEST_F(HelpTest, WindowIsDraggedByItsTitleAndStaysOffTheMenuBarAndStatusLine) {
+    writeFile("T.HLP", helpfmt::build({{7, longTopic()}}));
+    THeadless screen;
+    TApplication app;  // the help window runs on the application itself, as the program runs it
+    auto* w = new THelpWindow(open("T.HLP"), 7);
+    TProgram::application->insert(w);  // 66 by 19 at (7, 3)
+    std::string menuBar, statusLine;
+    screen.then([&] {
+        menuBar = screen.row(0);
+        statusLine = screen.row(24);
+    });
+    auto drag = [&](TPoint from, TPoint to, TPoint origin) {
+        screen.mouse(evMouseDown, from.x, from.y, mbLeftButton);
+        screen.mouse(evMouseMove, to.x, to.y, mbLeftButton, meMouseMoved);
+        screen.mouse(evMouseUp, to.x, to.y, 0);
+        screen.then([&, origin] {
+            EXPECT_EQ(w->origin, origin);
+            EXPECT_EQ(screen.row(0), menuBar);
+            EXPECT_EQ(screen.row(24), statusLine);
+            EXPECT_TRUE(screen.contains("Long topic"));
+        });
+    };
+    drag({20, 3}, {10, 0}, {0, 1});
+    drag({20, 1}, {30, 24}, {10, 5});
+    screen.key(kbEsc);
+    EXPECT_EQ(TProgram::application->execView(w), cmCancel);
+    destroy(w);
+}

@@ -221,6 +221,39 @@ TEST_F(Terminal, MenusDialogsResizeAndQuit) {
     EXPECT_FALSE(std::filesystem::exists(mark + ".saved"));
 }
 
+// What the program sends is piped to a file: the cursor style sequences follow the input line's mode, and
+// the terminal's own style comes back at the end.
+TEST_F(Terminal, CursorShapeFollowsTheEditingMode) {
+    start("C.UTF-8");
+    std::string out = (dir / "output").string();
+    tmux.run("pipe-pane -O -t demo 'cat >" + out + "'");
+    std::size_t from = 0;
+    auto waitForOutput = [&](const std::string& seq) {
+        for (int i = 0; i < looks; i++) {
+            std::ifstream f(out, std::ios::binary);
+            std::string s((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+            if (std::size_t at = s.find(seq, from); at != std::string::npos) {
+                from = at + seq.size();
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    };
+    tmux.keys("F3");
+    ASSERT_TRUE(tmux.waitFor(" Demo ")) << tmux.screen();
+    EXPECT_TRUE(waitForOutput("\x1b[4 q"));  // insert mode: the underline
+    tmux.keys("IC");
+    EXPECT_TRUE(waitForOutput("\x1b[2 q"));  // overwrite mode: the block
+    tmux.keys("IC");
+    EXPECT_TRUE(waitForOutput("\x1b[4 q"));
+    tmux.keys("Escape");
+    ASSERT_TRUE(tmux.waitFor(" Demo ", true));
+    tmux.keys("M-x");
+    expectRestored();
+    EXPECT_TRUE(waitForOutput("\x1b[0 q"));
+}
+
 TEST_F(Terminal, AsciiWithoutUtf8) {
     start("C");
     std::string s = tmux.screen();
