@@ -47,12 +47,16 @@ ushort messageBox(const char* text, ushort options) {
     d->options |= ofCentered;
     d->insert(new TStaticText(TRect(3, 2, width - 2, height - 3), text));
     int x = (width - rowWidth) / 2;
+    // The first button (or No, with mfDefaultNo) is the default one and has the focus: Enter presses it.
+    const ushort defaultFlag = (options & mfDefaultNo) && (options & mfNoButton) ? mfNoButton : 0;
     bool first = true;
     for (const ButtonKind& k : buttonKinds) {
         if (!(options & k.flag)) continue;
-        // The first button is the default one and has the focus: Enter presses it.
-        d->insert(new TButton(TRect(x, height - 3, x + buttonWidth, height - 1), k.title, k.command,
-                              first ? bfDefault : bfNormal));
+        const bool isDefault = defaultFlag ? k.flag == defaultFlag : first;
+        auto* button = new TButton(TRect(x, height - 3, x + buttonWidth, height - 1), k.title, k.command,
+                                   isDefault ? bfDefault : bfNormal);
+        d->insert(button);
+        if (isDefault) button->select();
         first = false;
         x += buttonWidth + buttonGap;
     }

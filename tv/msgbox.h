@@ -16,6 +16,8 @@ const ushort mfYesButton = 0x0100;
 const ushort mfNoButton = 0x0200;
 const ushort mfOKButton = 0x0400;
 const ushort mfCancelButton = 0x0800;
+// The No button is the default one and has the focus (else the first button is).
+const ushort mfDefaultNo = 0x1000;
 const ushort mfYesNoCancel = mfYesButton | mfNoButton | mfCancelButton;
 const ushort mfOKCancel = mfOKButton | mfCancelButton;
 
