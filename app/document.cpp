@@ -121,7 +121,7 @@ int TDocument::saveDocument(int toConfig) {
     }
     std::string text = "Could not save " + dos::fullPath(target).value_or(target) + ": " + f.error();
     if (toConfig)
-        exitSaveError = "QVR530: " + text;
+        exitSaveError = errorStreamPrefix + text;
     else
         messageBox(text.c_str(), mfError | mfOKButton);
     return 0;

@@ -16,6 +16,9 @@ constexpr std::size_t documentFileSize = 80 + sizeof(TComSetting) + sizeof(TFeat
                                          numCalls * sizeof(TCallRecord);
 static_assert(documentFileSize == 49332);
 
+// What the program's lines on the standard error stream begin with.
+inline constexpr const char* errorStreamPrefix = "QVR530: ";
+
 class TDocument {
 public:
     // Allocates the records, each at its defaults; the document has no name yet, position 0 is
@@ -38,7 +41,8 @@ public:
     int16_t newSystemFlag;   // 1 while the editor that follows Add System is pending or open
     int16_t* insertAfter;    // a separate cell shared with the Add System dialog: 1 after, 0 before
     // Set by saveDocument(1) when "CONFIG.FPD" could not be written: one line for the standard error
-    // stream, to be printed once the screen has been restored. Empty otherwise.
+    // stream (errorStreamPrefix, then "Could not save <path>: <reason>"), to be printed once the screen
+    // has been restored. Empty otherwise.
     std::string exitSaveError;
 
     // ---- Document files. Loading reports nothing: a file that does not open leaves the document
@@ -85,6 +89,8 @@ public:
     // file name of the first ".FPD" (a drive's or the current drive's root as "X:\" or "\"); empty
     // when fileName holds no ".FPD" or no backslash before the name.
     std::string documentFolder() const;
+    // The path of "CONFIG.FPD" in startDir.
+    std::string configPath() const;
 
 protected:
     void clearRecords();  // systems, slots, calls and features; not the COM setting
@@ -94,5 +100,4 @@ private:
     int deleteSystem(int16_t type);
     int currentType() const;
     int makeCurrent(int pos);
-    std::string configPath() const;
 };

@@ -22,10 +22,10 @@ std::string programFolder() {
 
 TMyApp* runningApp = nullptr;
 
-// SIGTERM or SIGHUP (the terminal closed): the document is saved as at a normal exit before the framework
-// winds the program down.
+// SIGTERM, SIGINT or SIGHUP (the terminal closed): the document is saved as at a normal exit before the
+// framework winds the program down.
 void saveOnTermination() {
-    if (runningApp) runningApp->saveDocument(1);
+    if (runningApp) runningApp->saveAtExit();
 }
 
 }  // namespace
@@ -39,6 +39,9 @@ int main() {
     {
         TMyApp app;
         runningApp = &app;
+        const std::string config = app.configPath();
+        setLeaveNotice((errorStreamPrefix + ("Could not save " + dos::fullPath(config).value_or(config)) +
+                        ": the program was ended by a signal").c_str());
         setTerminationHandler(&saveOnTermination);
         if (app.valid(cmValid)) app.run();
         app.shutDown();
@@ -46,6 +49,10 @@ int main() {
         runningApp = nullptr;
     }
     if (TBackend* b = currentBackend()) b->restore();
-    if (!TMyApp::exitError.empty()) std::fprintf(stderr, "%s\n", TMyApp::exitError.c_str());
+    // Ended without the document saved to "CONFIG.FPD": said on the error stream, and status 1.
+    if (!TMyApp::exitError.empty()) {
+        std::fprintf(stderr, "%s\n", TMyApp::exitError.c_str());
+        return 1;
+    }
     return 0;
 }

@@ -54,7 +54,31 @@ TMyApp::TMyApp() : TProgInit(&TMyApp::initStatusLine, &TMyApp::initMenuBar, &TPr
 
 TMyApp::~TMyApp() {
     pc::setConsoleSink({});
+    saveAtExit();
+}
+
+void TMyApp::saveAtExit() {
+    if (exitSaveDone) return;
+    exitSaveDone = true;
     exitError = saveDocument(1) ? std::string() : exitSaveError;
+}
+
+bool TMyApp::quitCommand() {
+    if (exitSaveDone) return true;
+    if (saveDocument(1)) {
+        exitSaveDone = true;
+        exitError.clear();
+        return true;
+    }
+    const std::string failure = exitSaveError;
+    const std::string text = failure.substr(std::strlen(errorStreamPrefix)) + ". Quit anyway?";
+    const bool quit = messageBox(text.c_str(), mfWarning | mfYesButton | mfNoButton | mfDefaultNo) == cmYes;
+    if (exitSaveDone) return true;  // a termination signal came meanwhile and has done the exit save
+    if (quit) {
+        exitSaveDone = true;
+        exitError = failure;
+    }
+    return quit;
 }
 
 TStatusLine* TMyApp::initStatusLine(TRect r) {
@@ -131,6 +155,8 @@ void TMyApp::showHelp() {
 }
 
 void TMyApp::handleEvent(TEvent& event) {
+    // A quit that goes ahead reaches the framework, which ends the run.
+    if (event.what == evCommand && event.message.command == cmQuit && !quitCommand()) clearEvent(event);
     if (event.what == evCommand) {
         bool handled = true;
         switch (event.message.command) {

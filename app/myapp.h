@@ -13,13 +13,21 @@ class TMyApp : public TApplication, public TDocument {
 public:
     // Builds the screen, then loads the previous run's document from "CONFIG.FPD" (openSession).
     TMyApp();
-    // Saves the document to "CONFIG.FPD" in the start-up directory; a failure is kept in exitError.
+    // Saves the document to "CONFIG.FPD" in the start-up directory unless the quit or a termination
+    // signal has done so (saveAtExit).
     ~TMyApp() override;
 
     // Drops mouse presses other than the left button alone; shows help on cmHelp.
     void getEvent(TEvent& event) override;
     // Runs the handlers of the program's own commands, then the framework's handling.
     void handleEvent(TEvent& event) override;
+
+    // cmQuit: saves the document to "CONFIG.FPD". When that fails, a box asks whether to quit anyway;
+    // false (No, the default) when the program goes on with the document as it was.
+    bool quitCommand();
+    // The save of "CONFIG.FPD" at the end of the run, done once: by a quit that goes ahead, a
+    // termination signal, or else the destructor. A failure is kept in exitError.
+    void saveAtExit();
 
     static TStatusLine* initStatusLine(TRect r);
     static TMenuBar* initMenuBar(TRect r);
@@ -74,6 +82,9 @@ public:
     static std::string helpFolder;
     // The line for the standard error stream when "CONFIG.FPD" could not be written at exit.
     static std::string exitError;
+
+private:
+    bool exitSaveDone = false;  // saveAtExit has run, or the quit has saved or been told to go on
 };
 
 // The help file's name, looked for in the current directory first.

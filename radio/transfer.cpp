@@ -15,6 +15,7 @@
 #include "radio/serial.h"
 #include "tv/app.h"
 #include "tv/menus.h"
+#include "tv/backend.h"
 #include "tv/msgbox.h"
 #include "tv/types.h"
 
@@ -37,6 +38,22 @@ const int timerVector = 0x08;  // IRQ 0, whose routine calls the user tick (INT 
 void progress(const char* text) { pc::consoleWriteAt(60, 1, text); }
 
 bool lineFailed() { return comPort.deviceError() != nullptr; }
+
+// The transfer cannot go on: the device failed, or the program was asked to end at once (it then
+// ends like a failed device, without a message of its own).
+bool mustStop() { return lineFailed() || stopRequested(); }
+
+// delay(ms) a tick's time at a time; false as soon as the program is asked to end at once.
+bool pause(unsigned ms) {
+    const unsigned tickMs = 55;
+    while (ms > 0) {
+        const unsigned step = std::min(ms, tickMs);
+        delay(step);
+        ms -= step;
+        if (stopRequested()) return false;
+    }
+    return true;
+}
 
 void endTransfer() {
     comPort.close();
@@ -108,32 +125,29 @@ const uint16_t fewestReceived = 100;  // fewer bytes than this from a dump: the 
 
 void TRadioLink::sendString(const char* text, int slow) {
     for (const char* p = text; *p; ++p) {
-        if (lineFailed()) return;  // nothing more reaches the radio
+        if (mustStop()) return;  // nothing more reaches the radio
         comPort.sendByte(static_cast<uint8_t>(*p));
         if (slow) delay(1);
     }
 }
 
 int TRadioLink::writeDialogue(char* text) {
-    // Each step sends its text and then waits; false once the device has failed.
+    // Each step sends its text and then waits; false once the transfer must stop.
     auto step = [this](const char* command, unsigned wait, int slow = 0) {
         sendString(command, slow);
-        if (lineFailed()) return false;
-        delay(wait);
-        return true;
+        return !mustStop() && pause(wait);
     };
     progress("Initializing...     ");
-    delay(1000);
+    if (!pause(1000)) return 0;
     comPort.clearCounters();
-    delay(2000);
-    if (!(step("*INI\r\n", 500) && step("*BNK\r\n", 500) && step("3\r", 500) && step("*ERA\r\n", 500) &&
-          step("3\r", 2000) && step("*HEX\r\n", 500)))
+    if (!(pause(2000) && step("*INI\r\n", 500) && step("*BNK\r\n", 500) && step("3\r", 500) &&
+          step("*ERA\r\n", 500) && step("3\r", 2000) && step("*HEX\r\n", 500)))
         return 0;
     progress("Programming radio...");
     if (!step(text, 500, 1)) return 0;
     if (!step("*RST\r\n", 0)) return 0;
     progress("Radio Programmed.   ");
-    delay(1000);
+    pause(1000);  // everything has gone out: a stop here takes nothing from the write
     return 1;
 }
 
@@ -161,7 +175,7 @@ int TRadioLink::writeRadio() {
         systemDefinitionError = 0;
     }
     endTransfer();
-    if (failed) showLineFailure();  // once the port and the timer are back
+    if (failed && lineFailed()) showLineFailure();  // once the port and the timer are back
     return 1;
 }
 
@@ -171,13 +185,13 @@ uint16_t TRadioLink::receiveUntilQuiet() {
     for (;;) {
         // Drain at every tick; in between the processor halts. A tick brings about 53 bytes at
         // 9600 baud, well inside the ring's 246.
-        while (tickTimer.countdown > 0) {
+        while (tickTimer.countdown > 0 && !stopRequested()) {
             comPort.drain(textPtr);
             pc::waitForInterrupt(timerVector);
         }
         tickTimer.clearCountdown();
         const uint16_t n = comPort.drain(textPtr);
-        if (n == last) return n;
+        if (n == last || stopRequested()) return n;
         last = n;
         tickTimer.setCountdown(5);
     }
@@ -185,19 +199,18 @@ uint16_t TRadioLink::receiveUntilQuiet() {
 
 int TRadioLink::readDialogue(char* text) {
     progress("Initializing...    ");
-    delay(1000);
+    if (!pause(1000)) return 0;
     comPort.clearCounters();
     for (const char* command : {"*INI\r\n", "*BNK\r\n", "3\r", "*DMP\r\n"}) {
         sendString(command, 0);
-        if (lineFailed()) return 0;
-        delay(500);
+        if (mustStop() || !pause(500)) return 0;
     }
     progress("Receiving...       ");
     sendString("8000,990F,10\r\n", 0);
-    if (lineFailed()) return 0;
+    if (mustStop()) return 0;
     textPtr = text;
     const uint16_t received = receiveUntilQuiet();
-    if (lineFailed() || received < fewestReceived) return 0;
+    if (mustStop() || received < fewestReceived) return 0;
     progress("Data received.  ");
 
     dos::File copy("TEST.TXT", dos::openWrite | dos::openText);
@@ -216,9 +229,9 @@ int TRadioLink::readDialogue(char* text) {
 int TRadioLink::readRadio() {
     if (!beginTransfer(*this)) return 0;
     const int answered = readDialogue(textBuffer);
-    if (lineFailed()) {
+    if (mustStop()) {
         endTransfer();
-        showLineFailure();
+        if (lineFailed()) showLineFailure();
         return 0;
     }
     if (answered)

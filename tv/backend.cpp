@@ -20,6 +20,11 @@ void setBackend(TBackend* b) { installed = b; }
 
 TBackend* currentBackend() { return installed ? installed : terminal().get(); }
 
+bool stopRequested() {
+    TBackend* b = currentBackend();
+    return b && b->stopRequested();
+}
+
 void writeScreenText(int col, int row, const char* text) {
     TBackend& b = backend();
     TPoint size = b.screenSize();

@@ -19,6 +19,7 @@ public:
     virtual void restore() {}  // give the terminal back (exit, signals, crash)
     virtual void wake() {}     // makes a blocked waitEvent return (false) soon; safe from any thread or signal
     virtual ushort cellAt(int x, int y) = 0;  // the cell now shown there (0x0720 outside the screen)
+    virtual bool stopRequested() { return false; }  // see ::stopRequested below
 };
 
 // The backend in use: the one installed, else the ncurses backend, made on first use.
@@ -36,9 +37,22 @@ void writeScreenText(int col, int row, const char* text);
 // and from signal handlers).
 void wakeEventLoop();
 
-// SIGTERM and SIGHUP (the terminal closed): on the main thread, from the event loop's wait, the handler runs
-// once (save the document there); then the loop is fed cmCancel and cmQuit commands until every modal run and
-// run() have ended, so that the program shuts down the normal way (destructors run, the terminal is given
-// back). A second such signal, or a program that does not end, leaves at once. SIGINT, SIGQUIT and crash
-// signals give the terminal back and then take their default action. The ncurses backend only.
+// SIGTERM, SIGINT and SIGHUP (the terminal closed) ask the program to end; each further one moves the
+// ending a step on. The first: what runs finishes (a radio transfer too), then, on the main thread from the
+// event loop's wait, the handler runs once (save the document there), and the loop is fed cmCancel and
+// cmQuit commands until every modal run and run() have ended, so that the program shuts down the normal
+// way (destructors run, the terminal is given back). The next one asks for an end at once: stopRequested()
+// turns true, so that a transfer stops at its next tick and gives back what it holds. One more after that,
+// or one that comes while the handler saves, gives the terminal back, writes the leave notice on the
+// error stream and ends the program with status 1 (a SIGHUP never does: the kernel sends one on every
+// hang-up, also one the program has already noticed). A program that does not end is ended with status 1.
+// SIGQUIT and crash signals give the terminal back and then take their default action. The ncurses
+// backend only.
 void setTerminationHandler(void (*handler)());
+// The line for the error stream when a signal ends the program before the handler has finished (cut at
+// 255 characters; none by default).
+void setLeaveNotice(const char* line);
+
+// True once the program has been asked to end at once (see above; a test's backend can ask it too):
+// loops that wait for time or a device stop at their next tick.
+bool stopRequested();

@@ -18,6 +18,7 @@
 // application takes them straight from the backend.
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <string>
@@ -41,6 +42,8 @@ public:
     void then(std::function<void()> step);         // runs when the program reaches this point of the script
     void resize(int cols, int rows);               // the terminal changes size at this point
     bool starved() const { return starvedFlag; }
+    // From now on stopRequested() is true, as after a second termination signal (safe from any thread).
+    void requestStop() { stopping = true; }
     std::size_t pending() const { return script.size(); }
 
     // The screen.
@@ -61,6 +64,7 @@ public:
     ushort cellAt(int x, int y) override;
     void flush() override {}
     bool waitEvent(TEvent& event, int timeoutMs) override;
+    bool stopRequested() override { return stopping; }
 
 private:
     struct Step {
@@ -74,4 +78,5 @@ private:
     TPoint cursor;
     bool cursorOn = false, cursorBlock = false, starvedFlag = false;
     int idlePolls = 0, unwindCount = 0;
+    std::atomic<bool> stopping{false};
 };

@@ -141,7 +141,10 @@ TPalette& THelpWindow::getPalette() const {
 
 void THelpWindow::handleEvent(TEvent& event) {
     TWindow::handleEvent(event);
-    if (event.what == evKeyDown && event.keyDown.keyCode == kbEsc) {
+    // Esc, or a cmCancel command (what the close icon sends in a modal run, and what ends every modal
+    // view when the program is told to end).
+    if ((event.what == evKeyDown && event.keyDown.keyCode == kbEsc) ||
+        (event.what == evCommand && event.message.command == cmCancel)) {
         endModal(cmCancel);
         clearEvent(event);
     }

@@ -16,10 +16,10 @@ const ushort mfYesButton = 0x0100;
 const ushort mfNoButton = 0x0200;
 const ushort mfOKButton = 0x0400;
 const ushort mfCancelButton = 0x0800;
+// The No button is the default one and has the focus (else the first button is).
+const ushort mfDefaultNo = 0x1000;
 const ushort mfYesNoCancel = mfYesButton | mfNoButton | mfCancelButton;
 const ushort mfOKCancel = mfOKButton | mfCancelButton;
-// The No button is the default one and has the focus (otherwise the first button is).
-const ushort mfDefaultNo = 0x1000;
 
 // Shows `text` (wrapped, never taken as a format) and returns the command of the button pressed:
 // cmOK, cmCancel, cmYes or cmNo (Esc gives cmCancel).

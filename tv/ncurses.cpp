@@ -33,6 +33,11 @@ const int maxUnwind = 1000;
 
 // ---- State shared with the signal handlers (only plain data, written and read async-signal-safely).
 volatile sig_atomic_t resizeSignal = 0, contSignal = 0, termSignal = 0;
+// Set by the termination signal after the first one, and when the termination handler starts.
+volatile sig_atomic_t stopNow = 0;
+volatile sig_atomic_t handlerDone = 0;  // the termination handler has returned
+char leaveNotice[256];
+volatile sig_atomic_t leaveNoticeLength = 0;
 int wakeFds[2] = {-1, -1};
 int ttyFd = -1;
 bool haveSavedTermios = false;
@@ -59,21 +64,31 @@ void emergencyRestore() {
     if (ttyFd >= 0 && haveSavedTermios) tcsetattr(ttyFd, TCSAFLUSH, &savedTermios);
 }
 
+// Ends the program at once from a signal handler, with the terminal given back.
+void leaveAtOnce() {
+    emergencyRestore();
+    if (!handlerDone && leaveNoticeLength) {
+        [[maybe_unused]] ssize_t n = write(STDERR_FILENO, leaveNotice, std::size_t(leaveNoticeLength));
+    }
+    _exit(1);
+}
+
 void onSignal(int sig) {
     switch (sig) {
     case SIGWINCH: resizeSignal = 1; break;
     case SIGCONT: contSignal = 1; break;
-    case SIGTERM: case SIGHUP:
-        // A second SIGTERM while the program winds down: leave at once. A SIGHUP then only says again
-        // that the terminal is gone: the kernel sends it on a hang-up that a read may have found first,
-        // and a session that ends sends it along with SIGTERM. It must not cut the saving short.
-        if (termSignal && sig == SIGTERM) {
-            emergencyRestore();
-            _exit(128 + sig);
-        }
-        if (!termSignal) termSignal = sig;
+    case SIGTERM: case SIGINT: case SIGHUP:
+        // Each one moves the ending a step on: wind down, then stop at once, then leave. A SIGHUP never
+        // makes the program leave: the kernel sends it on a hang-up that a read may have found first, and
+        // a session that ends sends it along with SIGTERM. It must not cut the saving short.
+        if (!termSignal)
+            termSignal = sig;
+        else if (!stopNow)
+            stopNow = 1;
+        else if (sig != SIGHUP)
+            leaveAtOnce();
         break;
-    default:  // SIGINT, SIGQUIT and the crash signals: give the terminal back, then the default action
+    default:  // SIGQUIT and the crash signals: give the terminal back, then the default action
         emergencyRestore();
         signal(sig, SIG_DFL);
         raise(sig);
@@ -191,6 +206,8 @@ public:
         refresh();
         if (on) showCursorShape(cursorBlock ? blockShape : underlineShape);
     }
+
+    bool stopRequested() override { return stopNow != 0; }
 
     bool waitEvent(TEvent& event, int timeoutMs) override {
         long deadline = timeoutMs < 0 ? -1 : nowMs() + timeoutMs;
@@ -351,12 +368,15 @@ private:
         }
     }
 
-    // After SIGTERM or SIGHUP: the program's hook saves what it must, then cmCancel and cmQuit commands end
-    // every modal run and the event loop, so the program shuts down the normal way.
+    // After a termination signal: the program's hook saves what it must, then cmCancel and cmQuit commands
+    // end every modal run and the event loop, so the program shuts down the normal way. From here on the
+    // program ends at once, so a further signal leaves.
     bool unwind(TEvent& event) {
         if (!unwinding) {
             unwinding = true;
+            stopNow = 1;
             if (terminationHandler) terminationHandler();
+            handlerDone = 1;
         }
         if (++unwindCount > maxUnwind) {
             restore();
@@ -423,3 +443,14 @@ private:
 std::unique_ptr<TBackend> makeTerminalBackend() { return std::make_unique<TTerminal>(); }
 
 void setTerminationHandler(void (*handler)()) { terminationHandler = handler; }
+
+void setLeaveNotice(const char* line) {
+    // Written whole before the handler can use it, so a signal never sees half a line.
+    leaveNoticeLength = 0;
+    std::size_t n = line ? std::min(std::strlen(line), sizeof leaveNotice - 2) : 0;
+    if (n) {
+        std::memcpy(leaveNotice, line, n);
+        leaveNotice[n++] = '\n';
+    }
+    leaveNoticeLength = sig_atomic_t(n);
+}

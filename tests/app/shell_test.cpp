@@ -577,20 +577,62 @@ TEST_F(Shell, ExitSavesTheDocumentToConfig) {
     EXPECT_TRUE(TMyApp::exitError.empty());
 }
 
-TEST_F(Shell, ExitSaveFailureIsKeptForTheErrorStream) {
-    fs::create_directory(root / "CONFIG.FPD");  // nothing can be written in its place
+const char* const quitBoxText = "Could not save D:\\CONFIG.FPD: Is a directory. Quit anyway?";
+const char* const exitErrorLine = "QVR530: Could not save D:\\CONFIG.FPD: Is a directory";
+const ushort quitBoxOptions = mfWarning | mfYesButton | mfNoButton | mfDefaultNo;
+
+// Alt-X where CONFIG.FPD cannot be written asks; No goes back to the program with the document as it
+// was, and a second Alt-X once the folder is mended saves and quits, the file written once.
+TEST_F(Shell, QuitThatCannotSaveAsksAndNoGoesBack) {
+    fs::create_directory(root / "CONFIG.FPD");
+    setMessageBoxHook([this](const char* text, ushort options) {
+        boxes.push_back({text, options});
+        return cmNo;
+    });
     {
         THeadless screen;
         TMyApp app;
+        app.comSetting->port = 2;
+        const std::string before = app.documentBytes();
+        screen.key(kbAltX);
+        screen.then([&] {
+            EXPECT_EQ(boxes, (std::vector<Box>{{quitBoxText, quitBoxOptions}}));
+            EXPECT_TRUE(app.documentBytes() == before);
+            EXPECT_TRUE(screen.contains("Alt-X Quit"));  // still running
+            fs::remove(root / "CONFIG.FPD");
+        });
         runApp(app, screen);
+        EXPECT_EQ(boxes.size(), 1u);
+        std::string bytes = readFile(root / "CONFIG.FPD");
+        ASSERT_EQ(bytes.size(), 49332u);
+        EXPECT_EQ(bytes[80], 2);
+        fs::remove(root / "CONFIG.FPD");  // the destructor must not write it again
     }
-    EXPECT_NE(TMyApp::exitError.find("CONFIG.FPD"), std::string::npos) << TMyApp::exitError;
-    EXPECT_TRUE(boxes.empty());  // no box: the screen is gone by then
-    fs::remove(root / "CONFIG.FPD");
-    {
-        THeadless screen;
-        TMyApp app;
-        runApp(app, screen);
-    }
+    EXPECT_FALSE(fs::exists(root / "CONFIG.FPD"));
     EXPECT_TRUE(TMyApp::exitError.empty());
+}
+
+// Yes quits without the save, and so does a termination signal that comes while the box is up (its save
+// fails as well); either way the line for the error stream is kept.
+TEST_F(Shell, QuitAnywayKeepsTheErrorForTheErrorStream) {
+    fs::create_directory(root / "CONFIG.FPD");
+    for (bool signal : {false, true}) {
+        SCOPED_TRACE(signal ? "a signal at the box" : "Yes");
+        boxes.clear();
+        TMyApp::exitError.clear();
+        THeadless screen;
+        TMyApp app;
+        setMessageBoxHook([&](const char* text, ushort options) {
+            boxes.push_back({text, options});
+            if (!signal) return cmYes;
+            app.saveAtExit();  // what the termination handler does
+            return cmCancel;   // the box is unwound
+        });
+        screen.key(kbAltX);
+        if (app.valid(cmValid)) app.run();
+        app.shutDown();
+        EXPECT_FALSE(screen.starved()) << "the first Alt-X ends the program";
+        EXPECT_EQ(boxes, (std::vector<Box>{{quitBoxText, quitBoxOptions}}));
+        EXPECT_EQ(TMyApp::exitError, exitErrorLine);
+    }
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,6 +14,9 @@
 #include <string>
 #include <thread>
 
+#include "app/document.h"
+#include "tests/sim/radiosim.h"
+#include "tests/transfer/images.h"
 #include "tmux_session.h"
 
 namespace fs = std::filesystem;
@@ -35,12 +39,30 @@ protected:
     void TearDown() override {
         if (!root.empty()) fs::remove_all(root);
     }
+    // The start folder in DOS form, on drive C: (the host root).
+    std::string startDos() const {
+        std::string dos = "C:" + start.string();
+        for (char& c : dos)
+            if (c == '/') c = '\\';
+        return dos;
+    }
     fs::path root, start, docs;
     std::string program;
 };
 
 // The process has ended: it is gone, or a zombie nobody has reaped yet (once tmux has gone, the program's
 // new parent may be slow to reap it, or never do so).
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The exit status that the shell wrote down once the program had ended.
+std::string exitStatus(const fs::path& file) {
+    Session::waitUntil([&] { return slurp(file).find('\n') != std::string::npos; });
+    return slurp(file);
+}
+
 bool ended(pid_t pid) {
     if (::kill(pid, 0) != 0) return true;
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
@@ -102,20 +124,42 @@ TEST_F(ShellE2E, FirstRunDrawsMenusQuitsWithAltXAndTheSecondRunShowsItsState) {
     }
 }
 
+// Each termination signal saves the session's document (the first run's empty CONFIG.FPD becomes a
+// whole document), also while the help window is open, and the program ends with status 0.
 TEST_F(ShellE2E, TerminationSignalsSaveTheDocumentLikeAnExit) {
-    for (const char* how : {"SIGTERM", "SIGHUP (the terminal window closes)"}) {
+    struct Case {
+        const char* how;
+        int sig;             // 0: the terminal window closes (SIGHUP)
+        const char* keys;    // what is open when the signal comes
+        const char* shows;
+    } cases[] = {
+        {"SIGTERM", SIGTERM, "", ""},
+        {"SIGINT", SIGINT, "", ""},
+        {"SIGTERM in the help window", SIGTERM, "F1", "Using QVR530"},
+        {"SIGINT in the help window", SIGINT, "F1", "Using QVR530"},
+        {"SIGHUP (the terminal window closes)", 0, "", ""},
+    };
+    const fs::path status = root / "status.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
         fs::remove(start / "CONFIG.FPD");
-        Session s(start, program);
-        ASSERT_TRUE(s.waitFor("Alt-X Quit")) << how << "\n" << s.screen();
-        ASSERT_EQ(fs::file_size(start / "CONFIG.FPD"), 0u) << how;  // the first run's empty file
+        fs::remove(status);
+        Session s(start, program, "", status.string());
+        ASSERT_TRUE(s.waitFor("Alt-X Quit")) << s.screen();
+        ASSERT_EQ(fs::file_size(start / "CONFIG.FPD"), 0u);  // the first run's empty file
+        if (*c.keys) {
+            s.keys(c.keys);
+            ASSERT_TRUE(s.waitFor(c.shows)) << s.screen();
+        }
         int pid = s.pid();
         ASSERT_GT(pid, 0);
-        if (std::string(how) == "SIGTERM")
-            ::kill(pid, SIGTERM);
+        if (c.sig)
+            ::kill(pid, c.sig);
         else
             s.closeWindow();
-        EXPECT_TRUE(Session::waitUntil([&] { return ended(pid); })) << how << ": the program did not end";
-        EXPECT_EQ(fs::file_size(start / "CONFIG.FPD"), 49332u) << how;
+        EXPECT_TRUE(Session::waitUntil([&] { return ended(pid); })) << "the program did not end";
+        EXPECT_EQ(fs::file_size(start / "CONFIG.FPD"), 49332u);
+        if (c.sig) EXPECT_EQ(exitStatus(status), "0\n");  // a closed window takes the shell along
     }
 }
 
@@ -127,25 +171,85 @@ TEST_F(ShellE2E, ConfigThatIsAFifoDoesNotHoldUpTheStart) {
     EXPECT_TRUE(fs::is_fifo(start / "CONFIG.FPD"));
 }
 
-TEST_F(ShellE2E, ConfigThatCannotBeWrittenAtExitIsOneLineOnTheErrorStream) {
+// A CONFIG.FPD that cannot be written: Alt-X asks, and Yes ends the program; a signal cannot ask. Either
+// way one line on the error stream after the screen is gone, and status 1.
+TEST_F(ShellE2E, ConfigThatCannotBeWrittenAtExitIsOneLineOnTheErrorStreamAndStatus1) {
     fs::create_directory(start / "CONFIG.FPD");  // nothing can take its place
-    const fs::path errors = root / "stderr.txt";
-    {
-        Session s(start, program, errors.string());
-        ASSERT_TRUE(s.waitFor("Alt-X Quit")) << s.screen();
-        EXPECT_EQ(s.screen().find("Could not save"), std::string::npos) << s.screen();  // no box for it
-        s.keys("M-x");
-        ASSERT_TRUE(s.waitForExit()) << s.screen();
+    const fs::path errors = root / "stderr.txt", status = root / "status.txt";
+    for (bool signal : {false, true}) {
+        SCOPED_TRACE(signal ? "SIGTERM" : "Alt-X, then Yes");
+        fs::remove(status);
+        {
+            Session s(start, program, errors.string(), status.string());
+            ASSERT_TRUE(s.waitFor("Alt-X Quit")) << s.screen();
+            if (signal) {
+                ::kill(s.pid(), SIGTERM);
+            } else {
+                s.keys("M-x");
+                ASSERT_TRUE(s.waitFor("anyway?")) << s.screen();
+                EXPECT_NE(s.screen().find("Could not save"), std::string::npos) << s.screen();
+                s.keys("y");
+            }
+            ASSERT_TRUE(s.waitForExit()) << s.screen();
+        }
+        EXPECT_EQ(slurp(errors), "QVR530: Could not save " + startDos() + "\\CONFIG.FPD: Is a directory\n");
+        EXPECT_EQ(exitStatus(status), "1\n");
     }
-    std::string startDos = "C:" + start.string();
-    for (char& c : startDos)
-        if (c == '/') c = '\\';
-    std::FILE* f = std::fopen(errors.c_str(), "rb");
-    ASSERT_NE(f, nullptr);
-    std::string text;
-    for (int c; (c = std::fgetc(f)) != EOF;) text += char(c);
-    std::fclose(f);
-    EXPECT_EQ(text, "QVR530: Could not save " + startDos + "\\CONFIG.FPD: Is a directory\n");
+}
+
+// A write to the radio on a pseudo-terminal: the first signal lets it go on; the second stops it within
+// about a second, gives the device its settings back, and the document is saved; the write is not
+// finished and the program ends with status 0.
+TEST_F(ShellE2E, ASecondSignalDuringAWriteStopsItGivesTheDeviceBackAndSaves) {
+    const auto seeded = fullDocument(7);
+    TDocument doc;
+    std::copy(seeded->systems, seeded->systems + numSystems, doc.systems);
+    std::copy(seeded->slots, seeded->slots + numSystems, doc.slots);
+    std::copy(seeded->calls, seeded->calls + numCalls, doc.calls);
+    *doc.features = seeded->features;
+    const std::string bytes = doc.documentBytes();  // on COM 1
+    const fs::path status = root / "status.txt";
+    struct Case {
+        int first, second;
+    } cases[] = {{SIGTERM, SIGTERM}, {SIGINT, SIGHUP}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second));
+        sim::RadioSimulator radio;
+        ASSERT_TRUE(radio.ok());
+        termios before{};
+        ASSERT_EQ(tcgetattr(radio.slaveFd(), &before), 0);
+        std::ofstream(start / "CONFIG.FPD", std::ios::binary) << bytes;
+        fs::remove(status);
+        ::setenv("QVR530_COM1", radio.slaveName().c_str(), 1);
+        Session s(start, program, "", status.string());
+        ::unsetenv("QVR530_COM1");
+        ASSERT_TRUE(s.waitFor("Alt-X Quit")) << s.screen();
+        fs::resize_file(start / "CONFIG.FPD", 0);  // so that the save at the end shows
+        s.keys("M-p");
+        ASSERT_TRUE(s.waitFor("Read")) << s.screen();
+        s.keys("w");
+        ASSERT_TRUE(s.waitFor("Reset Radio")) << s.screen();
+        s.keys("Enter");
+        ASSERT_TRUE(radio.waitForLines(6 + 10)) << "the image is on its way";
+        const int pid = s.pid();
+        ::kill(pid, c.first);
+        const std::size_t at = radio.lines().size();
+        EXPECT_TRUE(radio.waitForLines(at + 10)) << "the write goes on after the first signal";
+        EXPECT_EQ(fs::file_size(start / "CONFIG.FPD"), 0u) << "saved while the write went on";
+        const auto stopped = std::chrono::steady_clock::now();
+        ::kill(pid, c.second);
+        EXPECT_TRUE(Session::waitUntil([&] { return ended(pid); })) << "the program did not end";
+        EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(3));
+        EXPECT_TRUE(slurp(start / "CONFIG.FPD") == bytes) << "the document was not saved";
+        EXPECT_EQ(exitStatus(status), "0\n");
+        EXPECT_EQ(radio.received().find("*RST"), std::string::npos) << "the write went to its end";
+        EXPECT_LT(radio.hexLinesStored(), 401u);
+        termios after{};
+        ASSERT_EQ(tcgetattr(radio.slaveFd(), &after), 0);
+        EXPECT_EQ(after.c_cflag, before.c_cflag);
+        EXPECT_EQ(after.c_lflag, before.c_lflag);
+        EXPECT_EQ(after.c_iflag, before.c_iflag);
+    }
 }
 
 // The program in a folder that lies on no drive (C: is mapped elsewhere) finds the help file beside it.

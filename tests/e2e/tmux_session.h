@@ -36,15 +36,20 @@ public:
     // How long a wait lasts before it counts as failed: generous, for loaded and sanitized builds.
     static constexpr std::chrono::seconds patience{60};
 
-    // With errorFile, the program's standard error stream goes into that file.
-    Session(const std::filesystem::path& dir, const std::string& program, const std::string& errorFile = "") {
+    // With errorFile, the program's standard error stream goes into that file; with statusFile, its exit
+    // status is written into that file when it ends (then a shell waits for the program).
+    Session(const std::filesystem::path& dir, const std::string& program, const std::string& errorFile = "",
+            const std::string& statusFile = "")
+        : shellFirst(!statusFile.empty()) {
         // A socket nobody else can share: not another test, nor a server left over from an earlier run.
         char tmpl[] = "/tmp/qvrtmuxXXXXXX";
         if (::mkdtemp(tmpl)) socketDir = tmpl;
         ::unsetenv("TMUX");
         tmux = "tmux -S " + shellQuote((socketDir / "s").string()) + " -f /dev/null ";
-        std::string cmd = "cd " + shellQuote(dir.string()) + " && exec env LANG=C.UTF-8 TERM=xterm " +
-                          shellQuote(program) + (errorFile.empty() ? "" : " 2>" + shellQuote(errorFile));
+        std::string cmd = "cd " + shellQuote(dir.string()) + " && " + (shellFirst ? "" : "exec ") +
+                          "env LANG=C.UTF-8 TERM=xterm " + shellQuote(program) +
+                          (errorFile.empty() ? "" : " 2>" + shellQuote(errorFile)) +
+                          (shellFirst ? "; echo $? >" + shellQuote(statusFile) : "");
         std::system((tmux + "new-session -d -x 80 -y 25 " + shellQuote(cmd)).c_str());
     }
     ~Session() {
@@ -59,7 +64,13 @@ public:
 
     std::string screen() const { return capture(tmux + "capture-pane -p 2>/dev/null"); }
     bool running() const { return std::system((tmux + "has-session 2>/dev/null").c_str()) == 0; }
-    int pid() const { return std::atoi(capture(tmux + "display-message -p '#{pane_pid}'").c_str()); }
+    // The program's process id (0 until it has started).
+    int pid() const {
+        const int pane = std::atoi(capture(tmux + "display-message -p '#{pane_pid}'").c_str());
+        if (!shellFirst || pane <= 0) return pane;
+        const std::string p = std::to_string(pane);
+        return std::atoi(capture("cat /proc/" + p + "/task/" + p + "/children 2>/dev/null").c_str());
+    }
     void closeWindow() const { std::system((tmux + "kill-session 2>/dev/null").c_str()); }
     void keys(const std::string& k) const { std::system((tmux + "send-keys " + k).c_str()); }
     void text(const std::string& t) const { std::system((tmux + "send-keys -l " + shellQuote(t)).c_str()); }
@@ -83,6 +94,7 @@ public:
     }
 
 private:
+    bool shellFirst;
     std::filesystem::path socketDir;
     std::string tmux;
 };

@@ -113,6 +113,7 @@ protected:
         useRadio(*radio);
         setMessageBoxHook([this](const char* text, ushort) {
             boxes.push_back(text);
+            if (std::string(text) == reset && stopAtReset) screen->requestStop();
             return std::string(text) == reset && cancelReset ? cmCancel : cmOK;
         });
         pc::clearConsoleTexts();
@@ -188,6 +189,7 @@ protected:
     std::unique_ptr<TMyApp> app;
     std::vector<std::string> boxes;
     bool cancelReset = false;
+    bool stopAtReset = false;  // "Reset Radio" is answered as the program is told to end at once
     fs::path root, old;
 };
 
@@ -535,6 +537,73 @@ TEST_F(Transfer, ADeviceThatFailsDuringAReadStopsIt) {
     EXPECT_FALSE(fs::exists(file("TEST.TXT")));
     EXPECT_FALSE(fs::exists(file("read.hex")));
     EXPECT_TRUE(state() == before);
+}
+
+// The program told to end at once (a second termination signal): the transfer stops at its next tick, sends
+// nothing more, gives the port, the timer and the device's settings back and says nothing, least of all
+// that it succeeded.
+TEST_F(Transfer, AStopRequestEndsATransferAtItsNextTickWithoutAMessage) {
+    struct Case {
+        const char* name;
+        ushort command;
+        double rate;
+        bool atReset;              // told at "Reset Radio", so the first pause is cut short
+        std::size_t afterSent;      // else after this many bytes sent (0: never)
+        std::size_t afterReceived;  // or received
+    };
+    const Case cases[] = {
+        {"write, at its first pause", cmWriteRadio, 1, true, 0, 0},
+        {"write, inside the image", cmWriteRadio, writeRate, false, writeCommands.size() + 1000, 0},
+        {"read, while receiving", cmReadRadio, readRate, false, 0, 2000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::RadioSimulator peer;
+        ASSERT_TRUE(peer.ok());
+        useRadio(peer);
+        screen = std::make_unique<THeadless>();  // no stop asked yet
+        auto doc = fullDocument(44);
+        load(*doc);
+        peer.setMemory(sim::memoryStart, memoryOf(imageOf(*doc)));
+        boxes.clear();
+        pc::clearConsoleTexts();
+        fs::remove(file("read.hex"));
+        fs::remove(file("TEST.TXT"));
+        stopAtReset = c.atReset;
+        termios lineBefore{};
+        ASSERT_EQ(tcgetattr(peer.slaveFd(), &lineBefore), 0);
+
+        std::size_t sentCount = 0, receivedCount = 0;
+        std::uint8_t lcr = 0;
+        pc::setPortTrace([&](const pc::PortAccess& a) {
+            if (a.port == 0x3FB && a.write) lcr = a.value;
+            if (a.port != 0x3F8 || (lcr & 0x80)) return;
+            const bool due = a.write ? ++sentCount == c.afterSent
+                                     : a.fromInterrupt && ++receivedCount == c.afterReceived;
+            if (due) screen->requestStop();
+        });
+        const auto start = std::chrono::steady_clock::now();
+        run(c.command, c.rate);
+        const auto took = std::chrono::steady_clock::now() - start;
+        pc::setPortTrace({});
+
+        EXPECT_THAT(boxes, ElementsAre(reset));
+        if (c.atReset) {
+            EXPECT_EQ(sentCount, 0u);
+            EXPECT_LT(took, std::chrono::milliseconds(500)) << "the write's first pause alone is 1 s";
+        }
+        if (c.afterSent) EXPECT_EQ(sentCount, c.afterSent) << "not a byte after the stop";
+        EXPECT_EQ(peer.received().find("*RST"), std::string::npos);
+        EXPECT_THAT(progressTexts(), ::testing::Not(::testing::Contains("Radio Programmed.   ")));
+        EXPECT_FALSE(fs::exists(file("read.hex")));
+        EXPECT_FALSE(fs::exists(file("TEST.TXT")));
+        termios lineAfter{};
+        ASSERT_EQ(tcgetattr(peer.slaveFd(), &lineAfter), 0);
+        EXPECT_EQ(lineAfter.c_cflag, lineBefore.c_cflag);
+        EXPECT_EQ(lineAfter.c_lflag, lineBefore.c_lflag);
+        EXPECT_EQ(lineAfter.c_iflag, lineBefore.c_iflag);
+    }
+    stopAtReset = false;
 }
 
 }  // namespace

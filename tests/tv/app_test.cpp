@@ -218,6 +218,12 @@ TEST_F(App, MessageBoxButtonsByKeyAndTextWrappedAndCentred) {
     screen.key(kbTab);
     screen.key(kbSpace);
     EXPECT_EQ(messageBox("%s%n", mfConfirmation | mfYesButton | mfNoButton), cmNo);  // never a format
+    // With No the default, the focus is on No as well; Tab moves it on to Yes.
+    screen.key(kbSpace);
+    EXPECT_EQ(messageBox(text, mfWarning | mfYesButton | mfNoButton | mfDefaultNo), cmNo);
+    screen.key(kbTab);
+    screen.key(kbSpace);
+    EXPECT_EQ(messageBox(text, mfWarning | mfYesButton | mfNoButton | mfDefaultNo), cmYes);
     EXPECT_FALSE(screen.starved());
 }
 

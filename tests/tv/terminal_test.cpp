@@ -18,7 +18,7 @@
 
 namespace {
 
-const ushort cmDialog = 300, cmProgress = 301;
+const ushort cmDialog = 300, cmProgress = 301, cmWork = 302;
 std::string markPath;
 
 // How many times a wait looks, 50 ms apart: a minute, generous for loaded and sanitized builds.
@@ -46,7 +46,8 @@ struct DemoApp : TApplication {
     static TMenuBar* menuBarOf(TRect r) {
         r.b.y = r.a.y + 1;
         return new TMenuBar(r, *new TSubMenu("~F~ile", kbAltF) + *new TMenuItem("~D~ialog...", cmDialog, kbF3, 0, "F3") +
-                                   *new TMenuItem("~P~rogress", cmProgress, kbNoKey) + newLine() +
+                                   *new TMenuItem("~P~rogress", cmProgress, kbNoKey) +
+                                   *new TMenuItem("~W~ork", cmWork, kbF4, 0, "F4") + newLine() +
                                    *new TMenuItem("~Q~uit", cmQuit, kbAltX, 0, "Alt+X"));
     }
     void handleEvent(TEvent& e) override {
@@ -65,6 +66,19 @@ struct DemoApp : TApplication {
         } else if (e.message.command == cmProgress) {
             writeScreenText(59, 1, "Written 50%");
             clearEvent(e);
+        } else if (e.message.command == cmWork) {
+            // Long work that does not turn the event loop, like a radio transfer: it goes on until the test
+            // says it is done, or until the program is told to end at once.
+            markFile(markPath + ".working", "working");
+            for (int i = 0; i < looks && !std::filesystem::exists(markPath + ".done"); i++) {
+                if (stopRequested()) {
+                    markFile(markPath + ".stopped", "stopped");
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            markFile(markPath + ".worked", "worked");
+            clearEvent(e);
         }
     }
 };
@@ -75,6 +89,7 @@ TEST(TerminalDemo, Run) {
     if (!mark) GTEST_SKIP() << "started by Terminal.RunsInTmux";
     markPath = mark;
     markFile(markPath + ".pid", std::to_string(getpid()).c_str());
+    setLeaveNotice("DEMO LEFT");
     setTerminationHandler([] {
         if (std::filesystem::exists(markPath + ".hold")) {  // the saving lasts until the test says
             markFile(markPath + ".saving", "saving");
@@ -137,11 +152,12 @@ struct Terminal : ::testing::Test {
     void start(const char* locale) {
         // A fresh server for each start: one just told to end may still hold its socket.
         tmux.socket = (dir / ("tmux-" + std::to_string(++starts))).string();
-        // The terminal's modes are written down before and after the demo (stty -g).
+        // The terminal's modes are written down before and after the demo (stty -g), and so are its error
+        // stream and its exit status.
         tmux.run("new-session -d -s demo -x 80 -y 25 \"stty -g >" + mark + ".tty0; env TERM=tmux-256color LANG=" +
                  std::string(locale) + " LC_ALL=" + locale + " QVR_TV_DEMO=" + mark + " " + selfPath() +
-                 " --gtest_filter=TerminalDemo.Run >/dev/null; stty -g >" + mark +
-                 ".tty1; echo DEMO ENDED; sleep 60\"");
+                 " --gtest_filter=TerminalDemo.Run >/dev/null 2>" + mark + ".err; echo \\$? >" + mark +
+                 ".status; stty -g >" + mark + ".tty1; echo DEMO ENDED; sleep 60\"");
         ASSERT_TRUE(tmux.waitFor("Alt-X Quit")) << tmux.screen();
         std::ifstream(mark + ".pid") >> pid;
         ASSERT_GT(pid, 0);
@@ -157,6 +173,17 @@ struct Terminal : ::testing::Test {
         std::ifstream(mark + ".tty1") >> after;
         EXPECT_FALSE(before.empty());
         EXPECT_EQ(after, before);
+    }
+    std::string slurp(const char* suffix) {
+        std::ifstream in(mark + suffix);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    // Ready for the next start: the server gone, the marks of the run removed.
+    void next() {
+        tmux.run("kill-server");
+        for (const char* f : {".pid", ".hold", ".saving", ".go", ".saved", ".exit", ".err", ".status", ".working",
+                              ".done", ".stopped", ".worked"})
+            std::filesystem::remove(mark + f);
     }
     std::string line(int y) {
         std::string s = tmux.screen();
@@ -266,8 +293,8 @@ TEST_F(Terminal, AsciiWithoutUtf8) {
     expectRestored();
 }
 
-TEST_F(Terminal, TermAndHangUpSaveThenShutDownNormally) {
-    for (int sig : {SIGTERM, SIGHUP}) {
+TEST_F(Terminal, TerminationSignalsSaveThenShutDownNormally) {
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(sig);
         start("C.UTF-8");
         tmux.keys("F3");  // inside a modal dialog
@@ -276,21 +303,49 @@ TEST_F(Terminal, TermAndHangUpSaveThenShutDownNormally) {
         EXPECT_TRUE(waitForFile(mark + ".saved"));
         EXPECT_TRUE(waitForFile(mark + ".exit"));
         expectRestored();
-        tmux.run("kill-server");
-        std::filesystem::remove(mark + ".pid");
-        std::filesystem::remove(mark + ".saved");
-        std::filesystem::remove(mark + ".exit");
+        EXPECT_EQ(slurp(".status"), "0\n");
+        EXPECT_EQ(slurp(".err"), "");
+        next();
     }
 }
 
-// A signal that comes while the program is saving after SIGTERM or SIGHUP: a SIGHUP (the kernel's on a
-// hang-up that a read found first, or one sent along with SIGTERM as a session ends) lets the saving
-// finish; a second SIGTERM leaves at once, and the terminal is given back either way.
-TEST_F(Terminal, ASignalDuringTheSavingEndsItOnlyWhenItIsASecondTerm) {
+// The first signal lets long work finish before the program saves and ends; the next one stops it at once,
+// and the program still saves and ends the normal way.
+TEST_F(Terminal, ASecondSignalStopsLongWorkAndTheProgramStillSaves) {
+    struct Case {
+        int first, second;  // second 0: the work is let finish
+    } cases[] = {{SIGTERM, 0}, {SIGTERM, SIGTERM}, {SIGINT, SIGHUP}, {SIGHUP, SIGINT}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second));
+        start("C.UTF-8");
+        tmux.keys("F4");
+        ASSERT_TRUE(waitForFile(mark + ".working"));
+        signal(c.first);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_FALSE(std::filesystem::exists(mark + ".worked")) << "the first signal stopped the work";
+        EXPECT_FALSE(std::filesystem::exists(mark + ".saved")) << "saved while the work went on";
+        if (c.second)
+            signal(c.second);
+        else
+            markFile(mark + ".done", "done");
+        EXPECT_TRUE(waitForFile(mark + ".exit"));
+        EXPECT_EQ(std::filesystem::exists(mark + ".stopped"), c.second != 0);
+        EXPECT_TRUE(std::filesystem::exists(mark + ".saved"));
+        expectRestored();
+        EXPECT_EQ(slurp(".status"), "0\n");
+        next();
+    }
+}
+
+// A signal that comes while the program is saving after the first: it leaves at once, with the leave
+// notice on the error stream and status 1, unless it is a SIGHUP (the kernel's on a hang-up that a read
+// found first, or one sent along with SIGTERM as a session ends), which lets the saving finish. The
+// terminal is given back either way.
+TEST_F(Terminal, ASignalDuringTheSavingLeavesAtOnceUnlessItIsAHangUp) {
     struct Case {
         int first, second;
         bool saved;
-    } cases[] = {{SIGHUP, SIGHUP, true}, {SIGTERM, SIGHUP, true}, {SIGTERM, SIGTERM, false}};
+    } cases[] = {{SIGHUP, SIGHUP, true}, {SIGTERM, SIGHUP, true}, {SIGTERM, SIGTERM, false}, {SIGHUP, SIGINT, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second));
         start("C.UTF-8");
@@ -302,20 +357,20 @@ TEST_F(Terminal, ASignalDuringTheSavingEndsItOnlyWhenItIsASecondTerm) {
         expectRestored();
         EXPECT_EQ(std::filesystem::exists(mark + ".saved"), c.saved);
         EXPECT_EQ(std::filesystem::exists(mark + ".exit"), c.saved);
-        tmux.run("kill-server");
-        for (const char* f : {".pid", ".hold", ".saving", ".go", ".saved", ".exit"}) std::filesystem::remove(mark + f);
+        EXPECT_EQ(slurp(".status"), c.saved ? "0\n" : "1\n");
+        EXPECT_EQ(slurp(".err"), c.saved ? "" : "DEMO LEFT\n");
+        next();
     }
 }
 
-TEST_F(Terminal, InterruptAndCrashSignalsGiveTheTerminalBack) {
-    for (int sig : {SIGINT, SIGSEGV}) {
+TEST_F(Terminal, QuitAndCrashSignalsGiveTheTerminalBack) {
+    for (int sig : {SIGQUIT, SIGSEGV}) {
         SCOPED_TRACE(sig);
         start("C.UTF-8");
         signal(sig);
         expectRestored();
         EXPECT_FALSE(std::filesystem::exists(mark + ".exit"));
-        tmux.run("kill-server");
-        std::filesystem::remove(mark + ".pid");
+        next();
     }
 }
 
