@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/myapp.h"
+#include "pc/cp437.h"
 #include "pc/dosfs.h"
 #include "tv/backend.h"
 
@@ -40,8 +41,9 @@ int main() {
         TMyApp app;
         runningApp = &app;
         const std::string config = app.configPath();
-        setLeaveNotice((errorStreamPrefix + ("Could not save " + dos::fullPath(config).value_or(config)) +
-                        ": the program was ended by a signal").c_str());
+        // The error stream is the host's: DOS names go there in UTF-8.
+        setLeaveNotice(cp437TextToUtf8(errorStreamPrefix + ("Could not save " + dos::fullPath(config).value_or(config)) +
+                                       ": the program was ended by a signal").c_str());
         setTerminationHandler(&saveOnTermination);
         if (app.valid(cmValid)) app.run();
         app.shutDown();
@@ -51,7 +53,7 @@ int main() {
     if (TBackend* b = currentBackend()) b->restore();
     // Ended without the document saved to "CONFIG.FPD": said on the error stream, and status 1.
     if (!TMyApp::exitError.empty()) {
-        std::fprintf(stderr, "%s\n", TMyApp::exitError.c_str());
+        std::fprintf(stderr, "%s\n", cp437TextToUtf8(TMyApp::exitError).c_str());
         return 1;
     }
     return 0;
