@@ -80,7 +80,7 @@ void TGroup::insertBefore(TView* p, TView* target) {
 void TGroup::remove(TView* p) {
     if (!p || p->owner != this) return;
     bool visible = p->state & sfVisible;
-    TRect area = p->getBounds();
+    TRect area = tvscreen::boundsWithShadow(p);
     if (current == p) setCurrent(nullptr, normalSelect);
     if (p == last && p->next == p) {
         last = nullptr;

@@ -24,6 +24,7 @@
 
 #include "tv/backend.h"
 #include "tv/cp437.h"
+#include "tv/screen.h"
 #include "tv/terminput.h"
 
 namespace {
@@ -350,12 +351,17 @@ private:
     int colorPair(uchar attr, attr_t& extra) {
         extra = 0;
         int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
+        bool sixteen = COLORS >= 16 && COLOR_PAIRS > 256;
+        if (attr == tvscreen::shadowAttr && (!has_colors() || (!sixteen && COLOR_PAIRS <= 64))) {
+            // Dark grey on black cannot be had (black on black is the default pair there): a shadow is dim.
+            extra |= A_DIM;
+            return 0;
+        }
         if (!has_colors()) {
             if (bg != 0 && bg != 1) extra |= A_REVERSE;
             if (fg & 8) extra |= A_BOLD;
             return 0;
         }
-        bool sixteen = COLORS >= 16 && COLOR_PAIRS > 256;
         int index = sixteen ? (attr & 0x7F) + 1 : bg * 8 + (fg & 7);
         if (!sixteen && (fg & 8)) extra |= A_BOLD;
         if (!sixteen && COLOR_PAIRS <= 64 && index == 0) return 0;

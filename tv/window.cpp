@@ -21,6 +21,7 @@ const FrameChars singleFrame = {'\xDA', '\xC4', '\xBF', '\xB3', '\xC0', '\xD9'};
 const FrameChars doubleFrame = {'\xC9', '\xCD', '\xBB', '\xBA', '\xC8', '\xBC'};
 
 TWindow* windowOf(TView* frame) { return dynamic_cast<TWindow*>(frame->owner); }
+
 bool showsCloseBox(TView* frame) {
     TWindow* w = windowOf(frame);
     return w && (w->flags & wfClose) && (w->state & sfActive);
@@ -99,6 +100,7 @@ TFrame* TWindow::initFrame(TRect r) { return new TFrame(r); }
 TWindow::TWindow(const TRect& bounds, const char* aTitle, short aNumber)
     : TGroup(bounds), number(aNumber), title(newStr(aTitle)) {
     options |= ofSelectable | ofTopSelect;
+    state |= sfShadow;
     growMode = gfGrowAll | gfGrowRel;
     if (createFrame && (frame = createFrame(getExtent())) != nullptr) insert(frame);
 }

@@ -36,14 +36,15 @@ public:
     // How long a wait lasts before it counts as failed: generous, for loaded and sanitized builds.
     static constexpr std::chrono::seconds patience{60};
 
-    // With errorFile, the program's standard error stream goes into that file.
-    Session(const std::filesystem::path& dir, const std::string& program, const std::string& errorFile = "") {
+    // With errorFile, the program's standard error stream goes into that file; term is the TERM it runs with.
+    Session(const std::filesystem::path& dir, const std::string& program, const std::string& errorFile = "",
+            const std::string& term = "xterm") {
         // A socket nobody else can share: not another test, nor a server left over from an earlier run.
         char tmpl[] = "/tmp/qvrtmuxXXXXXX";
         if (::mkdtemp(tmpl)) socketDir = tmpl;
         ::unsetenv("TMUX");
         tmux = "tmux -S " + shellQuote((socketDir / "s").string()) + " -f /dev/null ";
-        std::string cmd = "cd " + shellQuote(dir.string()) + " && exec env LANG=C.UTF-8 TERM=xterm " +
+        std::string cmd = "cd " + shellQuote(dir.string()) + " && exec env LANG=C.UTF-8 TERM=" + shellQuote(term) + " " +
                           shellQuote(program) + (errorFile.empty() ? "" : " 2>" + shellQuote(errorFile));
         std::system((tmux + "new-session -d -x 80 -y 25 " + shellQuote(cmd)).c_str());
     }
@@ -58,6 +59,8 @@ public:
     Session& operator=(const Session&) = delete;
 
     std::string screen() const { return capture(tmux + "capture-pane -p 2>/dev/null"); }
+    // The screen with the terminal's colour and attribute sequences (SGR) before the cells they change.
+    std::string styledScreen() const { return capture(tmux + "capture-pane -e -p 2>/dev/null"); }
     bool running() const { return std::system((tmux + "has-session 2>/dev/null").c_str()) == 0; }
     int pid() const { return std::atoi(capture(tmux + "display-message -p '#{pane_pid}'").c_str()); }
     void closeWindow() const { std::system((tmux + "kill-session 2>/dev/null").c_str()); }
