@@ -1,4 +1,4 @@
-// How views look on the headless screen: shadows.
+// How views look on the headless screen: shadows, active and inactive frames.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -133,6 +133,56 @@ TEST_F(Draw, PulledDownMenuCastsAShadow) {
     screen.key(kbAltX);
     app.run();
     EXPECT_FALSE(screen.starved());
+}
+
+// The top row of a dialog at screen columns 10 to 49 and rows 1 to 10, above the modal windows in front.
+struct FrameLook {
+    uchar corner;       // top left
+    std::string icon;   // columns 12 to 14 of the top row
+    uchar titleAttr;    // of the "F" of " Form "
+};
+
+TEST_F(Draw, WindowUnderAModalWindowDrawsItsFrameInactiveUntilItIsOnTopAgain) {
+    auto look = [&] { return FrameLook{screen.charAt(10, 1), screen.textAt(12, 1, 3), screen.attrAt(28, 1)}; };
+    struct Case {
+        const char* over;
+        std::function<void()> open;  // runs a modal window in front of the dialog; Enter or Esc ends it
+    } cases[] = {
+        {"message box on the desktop", [] { messageBox("In front", mfError | mfOKButton); }},
+        {"window on the application, as the help window runs",
+         [] {
+             TView* w = new THelpWindow(nullptr, 0);
+             TProgram::application->execView(w);
+             destroy(w);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.over);
+        TDialog* d = new TDialog(TRect(10, 0, 50, 10), "Form");
+        FrameLook active;
+        run(
+            d,
+            [&] {
+                active = look();
+                EXPECT_EQ(active.corner, 0xC9);
+                EXPECT_EQ(active.icon, "[\u25a0]");
+                EXPECT_EQ(active.titleAttr, d->frame->mapColor(4));
+                c.open();
+                FrameLook again = look();
+                EXPECT_EQ(again.corner, 0xC9);
+                EXPECT_EQ(again.icon, "[\u25a0]");
+                EXPECT_EQ(again.titleAttr, active.titleAttr);
+            },
+            [&] {
+                FrameLook under = look();
+                EXPECT_EQ(under.corner, 0xDA);
+                EXPECT_EQ(under.icon, "\u2500\u2500\u2500");
+                EXPECT_EQ(under.titleAttr, d->frame->mapColor(2));
+                EXPECT_NE(under.titleAttr, active.titleAttr);
+                // The modal window in front is the active one: double lines.
+                EXPECT_TRUE(screen.contains("\u2554")) << screen.text();
+            });
+    }
 }
 
 }  // namespace
