@@ -300,12 +300,9 @@ private:
     void showTooSmall() {
         erase();
         curs_set(0);
-        char line[160];
-        std::snprintf(line, sizeof line, "The terminal is %d by %d. This program needs at least %d columns by %d rows:"
-                      " please make the window larger.", real.x, real.y, minCols, minRows);
         attrset(A_NORMAL);
-        int width = std::max(real.x, 1), len = int(std::strlen(line));
-        for (int i = 0, y = 0; i < len && y < real.y; i += width, y++) mvaddnstr(y, 0, line + i, width);
+        std::vector<std::string> lines = tooSmallMessage(real.x, real.y, minCols, minRows);
+        for (int y = 0; y < std::min(int(lines.size()), real.y); y++) mvaddnstr(y, 0, lines[y].c_str(), real.x);
     }
 
     void resume() {

@@ -1,4 +1,5 @@
-// How views look on the headless screen: shadows, active and inactive frames.
+// How views look on the headless screen: shadows, active and inactive frames, and the message of a terminal
+// that is too small.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -182,6 +183,25 @@ TEST_F(Draw, WindowUnderAModalWindowDrawsItsFrameInactiveUntilItIsOnTopAgain) {
                 // The modal window in front is the active one: double lines.
                 EXPECT_TRUE(screen.contains("\u2554")) << screen.text();
             });
+    }
+}
+
+TEST(TooSmallTerminal, MessageWrapsBetweenWords) {
+    struct Case {
+        int cols;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {200, {"The terminal is 200 by 10. This program needs at least 80 columns by 25 rows: please make the "
+               "window larger."}},
+        {60, {"The terminal is 60 by 10. This program needs at least 80", "columns by 25 rows: please make the window larger."}},
+        {25, {"The terminal is 25 by 10.", "This program needs at", "least 80 columns by 25", "rows: please make the",
+              "window larger."}},
+        {5, {"The", "termi", "nal", "is 5", "by", "10.", "This", "progr", "am", "needs", "at", "least", "80", "colum",
+             "ns by", "25", "rows:", "pleas", "e", "make", "the", "windo", "w", "large", "r."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cols);
+        EXPECT_EQ(tooSmallMessage(c.cols, 10, 80, 25), c.lines);
     }
 }
 
