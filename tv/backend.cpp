@@ -1,6 +1,10 @@
 #include "tv/backend.h"
 
+#include <algorithm>
 #include <memory>
+#include <utility>
+
+#include "tv/controls.h"
 
 namespace {
 TBackend* installed = nullptr;
@@ -35,6 +39,15 @@ void writeScreenText(int col, int row, const char* text) {
         b.writeCells(x, row, &cell, 1);
     }
     b.flush();
+}
+
+std::vector<std::string> tooSmallMessage(int cols, int rows, int minCols, int minRows) {
+    std::string text = "The terminal is " + std::to_string(cols) + " by " + std::to_string(rows) +
+                       ". This program needs at least " + std::to_string(minCols) + " columns by " +
+                       std::to_string(minRows) + " rows: please make the window larger.";
+    std::vector<std::string> lines;
+    for (TextLine& l : wrapText(text.c_str(), std::max(cols, 1))) lines.push_back(std::move(l.text));
+    return lines;
 }
 
 void wakeEventLoop() {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "tv/types.h"
 
@@ -27,6 +29,10 @@ TBackend& backend();
 void setBackend(TBackend* b);  // null: back to the default
 TBackend* currentBackend();    // the backend in use, or null while none is installed or made yet
 std::unique_ptr<TBackend> makeTerminalBackend();  // the ncurses backend
+
+// What a terminal of cols by rows shows while it is smaller than minCols by minRows: the message in lines
+// of at most cols characters, broken between words.
+std::vector<std::string> tooSmallMessage(int cols, int rows, int minCols, int minRows);
 
 // Writes text (code page 437) at column col of row row (both counted from 0: DOS gotoxy(60, 1) is
 // writeScreenText(59, 0, ...)) in the colours already there, and shows it at once, also while no event loop

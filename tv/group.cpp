@@ -25,6 +25,20 @@ bool isChild(TGroup* g, TView* v) {
     return false;
 }
 
+// Redraws the frames of the active windows in g and in the groups inside it, which show whether a modal
+// window runs in front of them.
+void redrawFrames(TGroup* g) {
+    g->forEach([](TView* v) {
+        if (auto* w = dynamic_cast<TWindow*>(v); w && w->frame && (w->state & sfActive)) w->frame->drawView();
+        if (auto* sub = dynamic_cast<TGroup*>(v)) redrawFrames(sub);
+    });
+}
+
+TGroup* rootOf(TGroup* g) {
+    while (g->owner) g = g->owner;
+    return g;
+}
+
 bool canSelect(TView* v) {
     return (v->options & ofSelectable) && (v->state & sfVisible) && !(v->state & sfDisabled);
 }
@@ -80,7 +94,7 @@ void TGroup::insertBefore(TView* p, TView* target) {
 void TGroup::remove(TView* p) {
     if (!p || p->owner != this) return;
     bool visible = p->state & sfVisible;
-    TRect area = p->getBounds();
+    TRect area = tvscreen::boundsWithShadow(p);
     if (current == p) setCurrent(nullptr, normalSelect);
     if (p == last && p->next == p) {
         last = nullptr;
@@ -219,6 +233,7 @@ ushort TGroup::execView(TView* p) {
     setCurrent(p, enterSelect);
     p->setState(sfModal, True);
     theTopView = p;
+    redrawFrames(rootOf(this));
     ushort result = p->execute();
     p->setState(sfModal, False);
     if (saveCurrent && !isChild(this, saveCurrent)) saveCurrent = nullptr;
@@ -226,6 +241,7 @@ ushort TGroup::execView(TView* p) {
     if (!saveOwner) remove(p);
     p->options = saveOptions;
     theTopView = saveTop;
+    redrawFrames(rootOf(this));
     return result;
 }
 

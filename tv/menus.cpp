@@ -117,7 +117,9 @@ struct TMenuBar::Run {
 namespace {
 class TMenuBox : public TView {
 public:
-    TMenuBox(const TRect& bounds, TMenuBar* aBar, int aLevel) : TView(bounds), bar(aBar), level(aLevel) {}
+    TMenuBox(const TRect& bounds, TMenuBar* aBar, int aLevel) : TView(bounds), bar(aBar), level(aLevel) {
+        state |= sfShadow;
+    }
 
     TMenu* menu() const { return bar->active->levels[level].menu; }
     TMenuItem* current() const { return bar->active->levels[level].current; }

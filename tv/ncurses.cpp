@@ -24,6 +24,7 @@
 
 #include "tv/backend.h"
 #include "tv/cp437.h"
+#include "tv/screen.h"
 #include "tv/terminput.h"
 
 namespace {
@@ -336,12 +337,9 @@ private:
     void showTooSmall() {
         erase();
         curs_set(0);
-        char line[160];
-        std::snprintf(line, sizeof line, "The terminal is %d by %d. This program needs at least %d columns by %d rows:"
-                      " please make the window larger.", real.x, real.y, minCols, minRows);
         attrset(A_NORMAL);
-        int width = std::max(real.x, 1), len = int(std::strlen(line));
-        for (int i = 0, y = 0; i < len && y < real.y; i += width, y++) mvaddnstr(y, 0, line + i, width);
+        std::vector<std::string> lines = tooSmallMessage(real.x, real.y, minCols, minRows);
+        for (int y = 0; y < std::min(int(lines.size()), real.y); y++) mvaddnstr(y, 0, lines[y].c_str(), real.x);
     }
 
     void resume() {
@@ -391,12 +389,17 @@ private:
     int colorPair(uchar attr, attr_t& extra) {
         extra = 0;
         int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
+        bool sixteen = COLORS >= 16 && COLOR_PAIRS > 256;
+        if (attr == tvscreen::shadowAttr && (!has_colors() || (!sixteen && COLOR_PAIRS <= 64))) {
+            // Dark grey on black cannot be had (black on black is the default pair there): a shadow is dim.
+            extra |= A_DIM;
+            return 0;
+        }
         if (!has_colors()) {
             if (bg != 0 && bg != 1) extra |= A_REVERSE;
             if (fg & 8) extra |= A_BOLD;
             return 0;
         }
-        bool sixteen = COLORS >= 16 && COLOR_PAIRS > 256;
         int index = sixteen ? (attr & 0x7F) + 1 : bg * 8 + (fg & 7);
         if (!sixteen && (fg & 8)) extra |= A_BOLD;
         if (!sixteen && COLOR_PAIRS <= 64 && index == 0) return 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
+#include <vector>
 
 #include "tv/app.h"
 #include "tv/backend.h"
@@ -11,14 +13,15 @@ TRect limit(INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2);
 
 TView* after(TGroup* g, TView* s) { return s == g->last ? nullptr : s->next; }
 
-// Passes on the parts of the span [x1, x2) of screen row y that the views in front of v leave free. s is
-// the next sibling of v still to look at; `fresh` means a new level whose owner clip is not yet applied.
+// Passes on the parts of the span [x1, x2) of screen row y that the views in front of v leave free, each
+// with whether a shadow of one of them falls there (`shade` says so for the whole span). s is the next
+// sibling of v still to look at; `fresh` means a new level whose owner clip is not yet applied.
 template <class Out>
-void expose(TView* v, TView* s, bool fresh, int y, int x1, int x2, const Out& out) {
+void expose(TView* v, TView* s, bool fresh, int y, int x1, int x2, bool shade, const Out& out) {
     for (;;) {
         TGroup* g = v->owner;
         if (!g) {
-            if (x1 < x2) out(x1, x2);
+            if (x1 < x2) out(x1, x2, shade);
             return;
         }
         TPoint go = g->makeGlobal({0, 0});
@@ -31,10 +34,32 @@ void expose(TView* v, TView* s, bool fresh, int y, int x1, int x2, const Out& ou
         }
         for (; s; s = after(g, s)) {
             if (!(s->state & sfVisible)) continue;
-            int ax = go.x + s->origin.x, ay = go.y + s->origin.y;
-            if (y < ay || y >= ay + s->size.y || ax + s->size.x <= x1 || ax >= x2) continue;
-            if (x1 < ax) expose(v, after(g, s), false, y, x1, ax, out);
-            if (ax + s->size.x < x2) expose(v, after(g, s), false, y, ax + s->size.x, x2, out);
+            TRect bounds = s->getBounds();
+            bounds.move(go.x, go.y);
+            // The span that s covers on row y and the one that its shadow falls on (empty when none).
+            int cover1 = 0, cover2 = 0, shadow1 = 0, shadow2 = 0;
+            if (y >= bounds.a.y && y < bounds.b.y) cover1 = bounds.a.x, cover2 = bounds.b.x;
+            if (s->state & sfShadow) {
+                for (const TRect& r : tvscreen::shadowStrips(bounds)) {
+                    if (y < r.a.y || y >= r.b.y || r.a.x >= r.b.x) continue;
+                    // On the bottom row the two strips meet: one span.
+                    bool first = shadow1 >= shadow2;
+                    shadow1 = first ? r.a.x : std::min(shadow1, r.a.x);
+                    shadow2 = first ? r.b.x : std::max(shadow2, r.b.x);
+                }
+            }
+            if (std::max(x1, cover1) >= std::min(x2, cover2) && std::max(x1, shadow1) >= std::min(x2, shadow2))
+                continue;
+            // Cut the span where s or its shadow begin and end; each piece goes on to the views further
+            // in front, except those under s itself.
+            int cuts[] = {x1, x2, cover1, cover2, shadow1, shadow2};
+            for (int& c : cuts) c = std::clamp(c, x1, x2);
+            std::sort(std::begin(cuts), std::end(cuts));
+            for (int i = 0; i + 1 < 6; i++) {
+                int a = cuts[i], b = cuts[i + 1];
+                if (a >= b || (a >= cover1 && a < cover2)) continue;
+                expose(v, after(g, s), false, y, a, b, shade || (a >= shadow1 && a < shadow2), out);
+            }
             return;
         }
         v = g;
@@ -44,6 +69,24 @@ void expose(TView* v, TView* s, bool fresh, int y, int x1, int x2, const Out& ou
 }  // namespace
 
 namespace tvscreen {
+
+std::array<TRect, 2> shadowStrips(const TRect& r) {
+    if (r.isEmpty()) return {};
+    return {TRect(r.b.x, r.a.y + shadowSize.y, r.b.x + shadowSize.x, r.b.y + shadowSize.y),
+            TRect(r.a.x + shadowSize.x, r.b.y, r.b.x, r.b.y + shadowSize.y)};
+}
+
+TRect boundsWithShadow(const TView* v) {
+    TRect r = v->getBounds();
+    if ((v->state & sfShadow) && !r.isEmpty()) r.b += shadowSize;
+    return r;
+}
+
+void drawShadow(TView* v) {
+    if (v->state & sfShadow)
+        for (const TRect& r : shadowStrips(v->getBounds()))
+            if (!r.isEmpty()) v->drawUnder(r);
+}
 
 void write(TView* v, int x, int y, int count, const ushort* cells) {
     if (count <= 0 || y < 0 || y >= v->size.y || !v->exposed()) return;
@@ -56,8 +99,15 @@ void write(TView* v, int x, int y, int count, const ushort* cells) {
     int gx2 = std::min({g.x + x2, limit.b.x, screen.x});
     if (gx1 >= gx2) return;
     int first = g.x + x;  // the screen column of cells[0]
-    expose(v, nullptr, true, g.y, gx1, gx2,
-           [&](int a, int b) { backend().writeCells(a, g.y, cells + (a - first), b - a); });
+    expose(v, nullptr, true, g.y, gx1, gx2, false, [&](int a, int b, bool shade) {
+        if (!shade) {
+            backend().writeCells(a, g.y, cells + (a - first), b - a);
+            return;
+        }
+        std::vector<ushort> shaded(cells + (a - first), cells + (b - first));
+        for (ushort& c : shaded) c = ushort(shadowAttr << 8 | (c & 0xFF));
+        backend().writeCells(a, g.y, shaded.data(), b - a);
+    });
 }
 
 bool visibleAt(TView* v, TPoint p) {
@@ -66,7 +116,7 @@ bool visibleAt(TView* v, TPoint p) {
     TPoint screen = backend().screenSize();
     if (g.x < 0 || g.y < 0 || g.x >= screen.x || g.y >= screen.y) return false;
     bool seen = false;
-    expose(v, nullptr, true, g.y, g.x, g.x + 1, [&](int, int) { seen = true; });
+    expose(v, nullptr, true, g.y, g.x, g.x + 1, false, [&](int, int, bool) { seen = true; });
     return seen;
 }
 

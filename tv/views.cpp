@@ -110,9 +110,10 @@ void TView::setState(ushort aState, Boolean enable) {
     if (aState & sfVisible) {
         if (enable) {
             drawView();
+            tvscreen::drawShadow(this);
             if ((options & ofSelectable) && !owner->current) owner->setCurrent(this, TGroup::normalSelect);
         } else {
-            drawUnder(getBounds());
+            drawUnder(tvscreen::boundsWithShadow(this));
             if (owner->current == this) owner->resetCurrent();
         }
     }
@@ -194,6 +195,7 @@ void TView::makeFirst() {
     g->last->next = this;
     g->last = this;
     drawView();
+    tvscreen::drawShadow(this);
 }
 
 void TView::show() {
@@ -315,12 +317,15 @@ TRect TView::getClipRect() const {
 }
 
 void TView::locate(TRect& bounds) {
-    TRect old = getBounds();
+    TRect old = tvscreen::boundsWithShadow(this);
     if (bounds.b.x - bounds.a.x < 0) bounds.b.x = bounds.a.x;
     if (bounds.b.y - bounds.a.y < 0) bounds.b.y = bounds.a.y;
-    if (bounds == old) return;
+    if (bounds == getBounds()) return;
     changeBounds(bounds);
-    if (owner && (state & sfVisible)) drawUnder(old);
+    if (owner && (state & sfVisible)) {
+        drawUnder(old);
+        tvscreen::drawShadow(this);
+    }
 }
 
 void TView::changeBounds(const TRect& bounds) {

@@ -22,9 +22,22 @@ const FrameChars singleFrame = {'\xDA', '\xC4', '\xBF', '\xB3', '\xC0', '\xD9'};
 const FrameChars doubleFrame = {'\xC9', '\xCD', '\xBB', '\xBA', '\xC8', '\xBC'};
 
 TWindow* windowOf(TView* frame) { return dynamic_cast<TWindow*>(frame->owner); }
+
+// A frame is drawn active while its window is active and on top: no modal window runs in front of it
+// (a modal window inside it, such as a history list, leaves it on top).
+bool drawnActive(TView* frame) {
+    TView* w = frame->owner;
+    if (!w || !(w->state & sfActive)) return false;
+    TView* top = TView::theTopView;
+    if (!top || !dynamic_cast<TWindow*>(top)) return true;
+    for (TView* v = top; v; v = v->owner)
+        if (v == w) return true;
+    return false;
+}
+
 bool showsCloseBox(TView* frame) {
     TWindow* w = windowOf(frame);
-    return w && (w->flags & wfClose) && (w->state & sfActive);
+    return w && (w->flags & wfClose) && drawnActive(frame);
 }
 }  // namespace
 
@@ -36,7 +49,7 @@ TFrame::TFrame(const TRect& bounds) : TView(bounds) {
 }
 
 void TFrame::draw() {
-    bool active = owner && (owner->state & sfActive);
+    bool active = drawnActive(this);
     const FrameChars& c = active ? doubleFrame : singleFrame;
     uchar frameAttr = mapColor(active ? 3 : 1), titleAttr = mapColor(active ? 4 : 2);
     int w = std::min<int>(size.x, TDrawBuffer::maxWidth);
@@ -118,6 +131,7 @@ TFrame* TWindow::initFrame(TRect r) { return new TFrame(r); }
 TWindow::TWindow(const TRect& bounds, const char* aTitle, short aNumber)
     : TGroup(bounds), number(aNumber), title(newStr(aTitle)) {
     options |= ofSelectable | ofTopSelect;
+    state |= sfShadow;
     growMode = gfGrowAll | gfGrowRel;
     dragMode = dmLimitAll;
     if (createFrame && (frame = createFrame(getExtent())) != nullptr) insert(frame);

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/document.h"
 #include "tests/sim/radiosim.h"
@@ -71,6 +72,68 @@ bool ended(pid_t pid) {
     return at == std::string::npos || stat.compare(at, 3, ") Z") == 0;
 }
 
+// How a terminal cell looks: its character (UTF-8) and the SGR state it is drawn in.
+struct StyledCell {
+    std::string text;
+    std::string fg, bg;  // SGR colour codes ("37", "90", "38;5;8"); empty for the default
+    bool bold = false, dim = false;
+};
+
+// The rows of a screen captured with its SGR sequences (which carry over from one row to the next).
+std::vector<std::vector<StyledCell>> parseStyled(const std::string& s) {
+    std::vector<std::vector<StyledCell>> rows(1);
+    StyledCell style;
+    for (std::size_t i = 0; i < s.size();) {
+        if (s[i] == '\n') {
+            rows.emplace_back();
+            i++;
+        } else if (s.compare(i, 2, "\x1b[") == 0) {
+            std::size_t end = s.find('m', i);
+            if (end == std::string::npos) break;
+            std::vector<std::string> codes;
+            std::string params = s.substr(i + 2, end - i - 2);
+            for (std::size_t at = 0;;) {
+                std::size_t semi = params.find(';', at);
+                codes.push_back(params.substr(at, semi - at));
+                if (semi == std::string::npos) break;
+                at = semi + 1;
+            }
+            for (std::size_t k = 0; k < codes.size(); k++) {
+                int c = codes[k].empty() ? 0 : std::atoi(codes[k].c_str());
+                if (c == 0) {
+                    style = StyledCell();
+                } else if (c == 1) {
+                    style.bold = true;
+                } else if (c == 2) {
+                    style.dim = true;
+                } else if (c == 22) {
+                    style.bold = style.dim = false;
+                } else if ((c == 38 || c == 48) && k + 2 < codes.size() && codes[k + 1] == "5") {
+                    (c == 38 ? style.fg : style.bg) = codes[k] + ";5;" + codes[k + 2];
+                    k += 2;
+                } else if ((c >= 30 && c <= 37) || (c >= 90 && c <= 97)) {
+                    style.fg = codes[k];
+                } else if ((c >= 40 && c <= 47) || (c >= 100 && c <= 107)) {
+                    style.bg = codes[k];
+                } else if (c == 39) {
+                    style.fg.clear();
+                } else if (c == 49) {
+                    style.bg.clear();
+                }
+            }
+            i = end + 1;
+        } else {
+            std::size_t len = 1;
+            while (i + len < s.size() && (static_cast<unsigned char>(s[i + len]) & 0xC0) == 0x80) len++;
+            StyledCell cell = style;
+            cell.text = s.substr(i, len);
+            rows.back().push_back(cell);
+            i += len;
+        }
+    }
+    return rows;
+}
+
 }  // namespace
 
 TEST_F(ShellE2E, FirstRunDrawsMenusQuitsWithAltXAndTheSecondRunShowsItsState) {
@@ -124,6 +187,49 @@ TEST_F(ShellE2E, FirstRunDrawsMenusQuitsWithAltXAndTheSecondRunShowsItsState) {
     }
 }
 
+// The About box (columns 6 to 73, rows 7 to 19) casts its shadow on the desktop: columns 74 and 75 of rows 8
+// to 20 and columns 8 to 73 of row 20, in dark grey on black where the terminal has 16 colours, dim where it
+// has 8; the desktop's characters stay. Closing the box takes the shadow away.
+TEST_F(ShellE2E, AboutBoxCastsAShadowOnTheDesktop) {
+    struct Cell {
+        int x, y;
+        bool shaded;
+    } cells[] = {{74, 8, true},  {75, 8, true},  {75, 19, true}, {8, 20, true},  {40, 20, true},
+                 {75, 20, true}, {74, 7, false}, {76, 8, false}, {7, 20, false}, {40, 21, false}};
+    for (const char* term : {"xterm-256color", "xterm"}) {
+        SCOPED_TRACE(term);
+        Session s(start, program, "", "", term);
+        ASSERT_TRUE(s.waitFor("Alt-X Quit")) << s.screen();
+        // The first cell that does not look as it should, or "" (the terminal may still be drawing).
+        auto mismatch = [&](bool open) -> std::string {
+            std::vector<std::vector<StyledCell>> rows = parseStyled(s.styledScreen());
+            for (const Cell& c : cells) {
+                std::string at = std::to_string(c.x) + "," + std::to_string(c.y) + ": ";
+                if (rows.size() <= std::size_t(c.y) || rows[c.y].size() <= std::size_t(c.x)) return at + "off the screen";
+                const StyledCell& cell = rows[c.y][c.x];
+                std::string seen = at + cell.text + " " + cell.fg + " on " + cell.bg + (cell.dim ? " dim" : "");
+                bool dark = std::string(term) == "xterm" ? cell.dim : cell.fg == "90" || cell.fg == "38;5;8";
+                bool ok = open && c.shaded ? cell.bg == "40" && dark
+                                           : cell.fg == "37" && cell.bg == "44" && !cell.dim;
+                if (cell.text != "\u2591" || !ok) return seen;
+            }
+            return "";
+        };
+        s.keys("M-h");
+        ASSERT_TRUE(s.waitFor("About")) << s.screen();
+        s.keys("a");
+        ASSERT_TRUE(s.waitFor("Version 1.06")) << s.screen();
+        Session::waitUntil([&] { return mismatch(true).empty(); });
+        EXPECT_EQ(mismatch(true), "") << "with the box";
+        s.keys("Escape");
+        ASSERT_TRUE(s.waitFor("Version 1.06", true)) << s.screen();
+        Session::waitUntil([&] { return mismatch(false).empty(); });
+        EXPECT_EQ(mismatch(false), "") << "after it";
+        s.keys("M-x");
+        ASSERT_TRUE(s.waitForExit()) << s.screen();
+    }
+}
+
 // Each termination signal saves the session's document (the first run's empty CONFIG.FPD becomes a
 // whole document), also while the help window is open, and the program ends with status 0.
 TEST_F(ShellE2E, TerminationSignalsSaveTheDocumentLikeAnExit) {
@@ -159,7 +265,9 @@ TEST_F(ShellE2E, TerminationSignalsSaveTheDocumentLikeAnExit) {
             s.closeWindow();
         EXPECT_TRUE(Session::waitUntil([&] { return ended(pid); })) << "the program did not end";
         EXPECT_EQ(fs::file_size(start / "CONFIG.FPD"), 49332u);
-        if (c.sig) EXPECT_EQ(exitStatus(status), "0\n");  // a closed window takes the shell along
+        if (c.sig) {  // a closed window takes the shell along
+            EXPECT_EQ(exitStatus(status), "0\n");
+        }
     }
 }
 

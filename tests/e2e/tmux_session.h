@@ -37,9 +37,10 @@ public:
     static constexpr std::chrono::seconds patience{60};
 
     // With errorFile, the program's standard error stream goes into that file; with statusFile, its exit
-    // status is written into that file when it ends (then a shell waits for the program).
+    // status is written into that file when it ends (then a shell waits for the program); term is the TERM
+    // it runs with.
     Session(const std::filesystem::path& dir, const std::string& program, const std::string& errorFile = "",
-            const std::string& statusFile = "")
+            const std::string& statusFile = "", const std::string& term = "xterm")
         : shellFirst(!statusFile.empty()) {
         // A socket nobody else can share: not another test, nor a server left over from an earlier run.
         char tmpl[] = "/tmp/qvrtmuxXXXXXX";
@@ -47,7 +48,7 @@ public:
         ::unsetenv("TMUX");
         tmux = "tmux -S " + shellQuote((socketDir / "s").string()) + " -f /dev/null ";
         std::string cmd = "cd " + shellQuote(dir.string()) + " && " + (shellFirst ? "" : "exec ") +
-                          "env LANG=C.UTF-8 TERM=xterm " + shellQuote(program) +
+                          "env LANG=C.UTF-8 TERM=" + shellQuote(term) + " " + shellQuote(program) +
                           (errorFile.empty() ? "" : " 2>" + shellQuote(errorFile)) +
                           (shellFirst ? "; echo $? >" + shellQuote(statusFile) : "");
         std::system((tmux + "new-session -d -x 80 -y 25 " + shellQuote(cmd)).c_str());
@@ -63,6 +64,8 @@ public:
     Session& operator=(const Session&) = delete;
 
     std::string screen() const { return capture(tmux + "capture-pane -p 2>/dev/null"); }
+    // The screen with the terminal's colour and attribute sequences (SGR) before the cells they change.
+    std::string styledScreen() const { return capture(tmux + "capture-pane -e -p 2>/dev/null"); }
     bool running() const { return std::system((tmux + "has-session 2>/dev/null").c_str()) == 0; }
     // The program's process id (0 until it has started).
     int pid() const {

@@ -592,7 +592,9 @@ TEST_F(Transfer, AStopRequestEndsATransferAtItsNextTickWithoutAMessage) {
             EXPECT_EQ(sentCount, 0u);
             EXPECT_LT(took, std::chrono::milliseconds(500)) << "the write's first pause alone is 1 s";
         }
-        if (c.afterSent) EXPECT_EQ(sentCount, c.afterSent) << "not a byte after the stop";
+        if (c.afterSent) {
+            EXPECT_EQ(sentCount, c.afterSent) << "not a byte after the stop";
+        }
         EXPECT_EQ(peer.received().find("*RST"), std::string::npos);
         EXPECT_THAT(progressTexts(), ::testing::Not(::testing::Contains("Radio Programmed.   ")));
         EXPECT_FALSE(fs::exists(file("read.hex")));

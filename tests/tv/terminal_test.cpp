@@ -238,6 +238,7 @@ TEST_F(Terminal, MenusDialogsResizeAndQuit) {
     EXPECT_EQ(line(0).find("Written"), std::string::npos);
     tmux.run("resize-window -t demo -x 60 -y 20");
     ASSERT_TRUE(tmux.waitFor("please make the window larger")) << tmux.screen();
+    EXPECT_NE(tmux.screen().find("columns by 25 rows"), std::string::npos) << tmux.screen();  // broken between words
     tmux.run("resize-window -t demo -x 100 -y 30");
     ASSERT_TRUE(tmux.waitFor("Alt-X Quit")) << tmux.screen();
     EXPECT_NE(line(29).find("Alt-X Quit"), std::string::npos) << tmux.screen();
