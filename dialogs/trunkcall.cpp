@@ -4,6 +4,7 @@
 #include "dialogs/layout.h"
 #include "dialogs/tinptfld.h"
 #include "dialogs/trunkrules.h"
+#include "help/helpctx.h"
 
 TTrunkCallDialog::TTrunkCallDialog(TCallRecord* aCalls, int aPos)
     : TWindowInit(&TDialog::initFrame), TCallEditor(TRect(3, 1, 78, 24), "Trunking Call", aCalls, aPos, callTrunk) {
@@ -16,20 +17,21 @@ TTrunkCallDialog::TTrunkCallDialog(TCallRecord* aCalls, int aPos)
     insert(new TStaticText(TRect(22, 6, 35, 7), "Call Options"));
     insert(new TStaticText(TRect(49, 9, 59, 10), "LTR Tx ID"));
     insert(new TStaticText(TRect(3, 11, 13, 12), "TX Power"));
-    insert(withHelp(new TInputLine(TRect(54, 3, 67, 4), 11), 116));
-    insert(withHelp(new TRadioButtons(TRect(3, 7, 18, 9), items({"Phone", "Dispatch"})), 119));
-    insert(withHelp(new TCheckBoxes(TRect(22, 7, 39, 10), items({"Call Alert", "Talk Around", "Queuing"})), 133));
-    insert(withHelp(new TInputNum(TRect(63, 7, 69, 8), 4, 0, 250), 136));
+    insert(withHelp(new TInputLine(TRect(54, 3, 67, 4), 11), hcCallName));
+    insert(withHelp(new TRadioButtons(TRect(3, 7, 18, 9), items({"Phone", "Dispatch"})), hcCallType));
+    insert(withHelp(new TCheckBoxes(TRect(22, 7, 39, 10), items({"Call Alert", "Talk Around", "Queuing"})),
+                    hcTrunkCallOptions));
+    insert(withHelp(new TInputNum(TRect(63, 7, 69, 8), 4, 0, 250), hcRxId));
     insert(new TStaticText(TRect(49, 7, 59, 8), "LTR Rx ID"));
-    insert(withHelp(new TInputNum(TRect(63, 9, 69, 10), 4, 0, 250), 137));
-    insert(withHelp(new TRadioButtons(TRect(3, 12, 14, 14), items({"Low", "High"})), 121));
-    insert(new TButton(TRect(38, 17, 48, 19), "~D~elete", cmDeleteCall, bfNormal));
-    insert(new TButton(TRect(49, 17, 61, 19), "~P~revious", cmPrev, bfNormal));
-    insert(new TButton(TRect(63, 17, 73, 19), "~N~ext", cmNext, bfNormal));
-    TButton* ok = withHelp(new TButton(TRect(38, 20, 48, 22), "~O~K", cmOK, bfNormal), 114);
-    insert(ok);
-    ok->select();
-    insert(new TButton(TRect(50, 20, 63, 22), "~A~ddNewCall", cmAddNewCall, bfNormal));
+    insert(withHelp(new TInputNum(TRect(63, 9, 69, 10), 4, 0, 250), hcTxId));
+    insert(withHelp(new TRadioButtons(TRect(3, 12, 14, 14), items({"Low", "High"})), hcTxPower));
+    insertButtons(*this,
+                  {{cmDeleteCall, TRect(38, 17, 48, 19)},
+                   {cmPrev, TRect(49, 17, 61, 19)},
+                   {cmNext, TRect(63, 17, 73, 19)},
+                   {cmOK, TRect(38, 20, 48, 22), hcOK},
+                   {cmAddNewCall, TRect(50, 20, 63, 22)}},
+                  cmOK);
 
     if (current >= 0) refresh();
 }

@@ -7,6 +7,7 @@
 #include "dialogs/tinptfld.h"
 #include "dialogs/trunkrules.h"
 #include "dialogs/trunkcall.h"
+#include "help/helpctx.h"
 
 TTrunkSysDialog::TTrunkSysDialog(TSysRecord* aSystems, TSysSlot* aSlots, int aPos, TCallRecord* aCalls,
                                  int aNewSystemFlag)
@@ -40,33 +41,33 @@ TTrunkSysDialog::TTrunkSysDialog(TSysRecord* aSystems, TSysSlot* aSlots, int aPo
         std::snprintf(number, sizeof number, "%d", n);
         insert(left ? new TStaticText(TRect(11, r, 13, r + 1), number)
                     : new TStaticText(TRect(43, r, 46, r + 1), number));
-        insert(withHelp(new TInputLine(TRect(16 + x, r, 26 + x, r + 1), freqTextSize), 92));
-        insert(withHelp(new TInputLine(TRect(27 + x, r, 37 + x, r + 1), freqTextSize), 93));
-        insert(withHelp(new TInputYN(TRect(37 + x, r, 42 + x, r + 1)), 94));
+        insert(withHelp(new TInputLine(TRect(16 + x, r, 26 + x, r + 1), freqTextSize), hcTxFreq));
+        insert(withHelp(new TInputLine(TRect(27 + x, r, 37 + x, r + 1), freqTextSize), hcRxFreq));
+        insert(withHelp(new TInputYN(TRect(37 + x, r, 42 + x, r + 1)), hcRic));
     }
 
-    insert(withHelp(new TRadioButtons(TRect(1, 10, 8, 12), items({"0", "1"})), 95));
-    insert(withHelp(new TRadioButtons(TRect(1, 14, 14, 16), items({"10KHz", "12.5KHz"})), 97));
-    insert(withHelp(new TInputNum(TRect(36, 14, 42, 15), 3, 0, 50), 105));
-    insert(withHelp(new TInputNum(TRect(36, 15, 42, 16), 3, 0, 50), 105));
-    insert(withHelp(new TInputNum(TRect(44, 14, 49, 15), 3, 0, 50), 105));
-    insert(withHelp(new TInputNum(TRect(44, 15, 49, 16), 3, 0, 50), 105));
-    insert(withHelp(new TInputNum(TRect(57, 13, 63, 14), 4, 0, 250), 106));
-    insert(withHelp(new TInputNum(TRect(67, 13, 73, 14), 4, 0, 250), 106));
-    insert(withHelp(new TInputNum(TRect(56, 14, 62, 15), 4, 0, 250), 107));
-    insert(withHelp(new TInputNum(TRect(21, 16, 27, 17), 3, 0, 20), 99));
-    insert(withHelp(new TInputNum(TRect(16, 17, 22, 18), 3, 0, 20), 100));
-    insert(withHelp(new TRadioButtons(TRect(1, 19, 14, 21), items({"Invert", "Normal"})), 101));
-    insert(withHelp(new TRadioButtons(TRect(20, 19, 32, 21), items({"Narrow", "Wide"})), 103));
-    insert(withHelp(new TButton(TRect(39, 19, 50, 21), "~D~elete", cmDeleteSystem, bfNormal), 113));
-    insert(withHelp(new TButton(TRect(39, 17, 50, 19), "~E~ditCall", cmEditCall, bfNormal), 110));
-    insert(withHelp(new TButton(TRect(50, 17, 62, 19), "~P~revious", cmPrev, bfNormal), 111));
-    insert(withHelp(new TButton(TRect(63, 17, 73, 19), "~N~ext", cmNext, bfNormal), 112));
-    insert(withHelp(new TButton(TRect(60, 15, 73, 17), "~A~ddSystem", cmAddSystem, bfNormal), 108));
-    insert(withHelp(new TButton(TRect(52, 19, 62, 21), "~O~K", cmOK, bfNormal), 114));
-    TButton* cancel = withHelp(new TButton(TRect(63, 19, 73, 21), "~C~ancel", cmCancel, bfNormal), 115);
-    insert(cancel);
-    cancel->select();
+    insert(withHelp(new TRadioButtons(TRect(1, 10, 8, 12), items({"0", "1"})), hcArea));
+    insert(withHelp(new TRadioButtons(TRect(1, 14, 14, 16), items({"10KHz", "12.5KHz"})), hcPllStep));
+    insert(withHelp(new TInputNum(TRect(36, 14, 42, 15), 3, 0, 50), hcAdjacent));
+    insert(withHelp(new TInputNum(TRect(36, 15, 42, 16), 3, 0, 50), hcAdjacent));
+    insert(withHelp(new TInputNum(TRect(44, 14, 49, 15), 3, 0, 50), hcAdjacent));
+    insert(withHelp(new TInputNum(TRect(44, 15, 49, 16), 3, 0, 50), hcAdjacent));
+    insert(withHelp(new TInputNum(TRect(57, 13, 63, 14), 4, 0, 250), hcTxInhibit));
+    insert(withHelp(new TInputNum(TRect(67, 13, 73, 14), 4, 0, 250), hcTxInhibit));
+    insert(withHelp(new TInputNum(TRect(56, 14, 62, 15), 4, 0, 250), hcTacId));
+    insert(withHelp(new TInputNum(TRect(21, 16, 27, 17), 3, 0, 20), hcTacRepeater));
+    insert(withHelp(new TInputNum(TRect(16, 17, 22, 18), 3, 0, 20), hcHomeRepeater));
+    insert(withHelp(new TRadioButtons(TRect(1, 19, 14, 21), items({"Invert", "Normal"})), hcTxDataPolarity));
+    insert(withHelp(new TRadioButtons(TRect(20, 19, 32, 21), items({"Narrow", "Wide"})), hcBandWidth));
+    insertButtons(*this,
+                  {{cmDeleteSystem, TRect(39, 19, 50, 21), hcDelete},
+                   {cmEditCall, TRect(39, 17, 50, 19), hcEditCall},
+                   {cmPrev, TRect(50, 17, 62, 19), hcPrevious},
+                   {cmNext, TRect(63, 17, 73, 19), hcNext},
+                   {cmAddSystem, TRect(60, 15, 73, 17), hcAddSystem},
+                   {cmOK, TRect(52, 19, 62, 21), hcOK},
+                   {cmCancel, TRect(63, 19, 73, 21), hcCancel}},
+                  cmCancel);
 
     load();
 }
