@@ -25,6 +25,7 @@ TView* makeControl(const ControlSpec& c) {
     case ControlSpec::text: return new TStaticText(c.bounds, c.texts.at(0));
     case ControlSpec::radio: return new TRadioButtons(c.bounds, items(c.texts));
     case ControlSpec::check: return new TCheckBoxes(c.bounds, items(c.texts));
+    case ControlSpec::line: return new TInputLine(c.bounds, c.maxLen);
     case ControlSpec::number: return new TInputNum(c.bounds, c.maxLen, 0, c.maxValue);
     }
     return nullptr;

@@ -30,9 +30,10 @@ struct EditorButton {
 void insertButtons(TGroup& group, std::initializer_list<EditorButton> row, ushort focused);
 
 // One control of a dialog's table: its kind, its bounds, its texts (a static text's text, a cluster's items)
-// and its help context; a number field's length and its largest value (its smallest is 0).
+// and its help context; an input line's or a number field's length, and a number field's largest value (its
+// smallest is 0).
 struct ControlSpec {
-    enum Kind { text, radio, check, number } kind;
+    enum Kind { text, radio, check, line, number } kind;
     TRect bounds;
     std::vector<const char*> texts;
     ushort helpCtx = hcNoContext;

@@ -12,19 +12,20 @@ TTrunkCallDialog::TTrunkCallDialog(TCallRecord* aCalls, int aPos)
     pick();
 
     insertNumbers(TRect(21, 1, 28, 2), TRect(3, 1, 15, 2), TRect(17, 3, 21, 4), TRect(3, 3, 17, 4));
-    insert(new TStaticText(TRect(43, 3, 53, 4), "Call Name"));
-    insert(new TStaticText(TRect(3, 6, 14, 7), "Call Type"));
-    insert(new TStaticText(TRect(22, 6, 35, 7), "Call Options"));
-    insert(new TStaticText(TRect(49, 9, 59, 10), "LTR Tx ID"));
-    insert(new TStaticText(TRect(3, 11, 13, 12), "TX Power"));
-    insert(withHelp(new TInputLine(TRect(54, 3, 67, 4), 11), hcCallName));
-    insert(withHelp(new TRadioButtons(TRect(3, 7, 18, 9), items({"Phone", "Dispatch"})), hcCallType));
-    insert(withHelp(new TCheckBoxes(TRect(22, 7, 39, 10), items({"Call Alert", "Talk Around", "Queuing"})),
-                    hcTrunkCallOptions));
-    insert(withHelp(new TInputNum(TRect(63, 7, 69, 8), 4, 0, 250), hcRxId));
-    insert(new TStaticText(TRect(49, 7, 59, 8), "LTR Rx ID"));
-    insert(withHelp(new TInputNum(TRect(63, 9, 69, 10), 4, 0, 250), hcTxId));
-    insert(withHelp(new TRadioButtons(TRect(3, 12, 14, 14), items({"Low", "High"})), hcTxPower));
+    insertControls(*this, {
+        {ControlSpec::text, TRect(43, 3, 53, 4), {"Call Name"}},
+        {ControlSpec::text, TRect(3, 6, 14, 7), {"Call Type"}},
+        {ControlSpec::text, TRect(22, 6, 35, 7), {"Call Options"}},
+        {ControlSpec::text, TRect(49, 9, 59, 10), {"LTR Tx ID"}},
+        {ControlSpec::text, TRect(3, 11, 13, 12), {"TX Power"}},
+        {ControlSpec::line, TRect(54, 3, 67, 4), {}, hcCallName, 11},
+        {ControlSpec::radio, TRect(3, 7, 18, 9), {"Phone", "Dispatch"}, hcCallType},
+        {ControlSpec::check, TRect(22, 7, 39, 10), {"Call Alert", "Talk Around", "Queuing"}, hcTrunkCallOptions},
+        {ControlSpec::number, TRect(63, 7, 69, 8), {}, hcRxId, 4, 250},
+        {ControlSpec::text, TRect(49, 7, 59, 8), {"LTR Rx ID"}},
+        {ControlSpec::number, TRect(63, 9, 69, 10), {}, hcTxId, 4, 250},
+        {ControlSpec::radio, TRect(3, 12, 14, 14), {"Low", "High"}, hcTxPower},
+    });
     insertButtons(*this,
                   {{cmDeleteCall, TRect(38, 17, 48, 19)},
                    {cmPrev, TRect(49, 17, 61, 19)},
