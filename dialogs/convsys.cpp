@@ -47,12 +47,14 @@ TConvSysDialog::TConvSysDialog(TSysRecord* aSystems, TSysSlot* aSlots, int aPos,
                         hcEditCall));
     }
 
-    insert(withHelp(new TRadioButtons(TRect(65, 2, 78, 4), items({"Narrow", "Wide"})), hcBandWidth));
-    insert(new TStaticText(TRect(65, 1, 76, 2), "Band Width"));
-    insert(withHelp(new TRadioButtons(TRect(65, 5, 78, 7), items({"10KHz", "12.5KHz"})), hcPllStep));
-    insert(new TStaticText(TRect(65, 4, 75, 5), "PLL Steps"));
-    insert(withHelp(new TRadioButtons(TRect(65, 8, 77, 10), items({"Invert", "Normal"})), hcTxDataPolarity));
-    insert(new TStaticText(TRect(65, 7, 74, 8), "Tx Data"));
+    insertControls(*this, {
+        {ControlSpec::radio, TRect(65, 2, 78, 4), {"Narrow", "Wide"}, hcBandWidth},
+        {ControlSpec::text, TRect(65, 1, 76, 2), {"Band Width"}},
+        {ControlSpec::radio, TRect(65, 5, 78, 7), {"10KHz", "12.5KHz"}, hcPllStep},
+        {ControlSpec::text, TRect(65, 4, 75, 5), {"PLL Steps"}},
+        {ControlSpec::radio, TRect(65, 8, 77, 10), {"Invert", "Normal"}, hcTxDataPolarity},
+        {ControlSpec::text, TRect(65, 7, 74, 8), {"Tx Data"}},
+    });
     insertButtons(*this,
                   {{cmAddSystem, TRect(65, 11, 78, 13), hcAddSystem},
                    {cmDeleteSystem, TRect(66, 13, 77, 15), hcDelete},

@@ -1,8 +1,8 @@
 #include "dialogs/featdlg.h"
 
 #include "dialogs/layout.h"
-#include "help/helpctx.h"
 #include "dialogs/tinptfld.h"
+#include "help/helpctx.h"
 #include "tv/controls.h"
 #include "tv/msgbox.h"
 

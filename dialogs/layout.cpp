@@ -50,7 +50,5 @@ void insertButtons(TGroup& group, std::initializer_list<EditorButton> row, ushor
 }
 
 void insertControls(TGroup& group, const std::vector<ControlSpec>& table) {
-    for (const ControlSpec& c : table) {
-        group.insert(withHelp(makeControl(c), c.helpCtx));
-    }
+    for (const ControlSpec& c : table) group.insert(withHelp(makeControl(c), c.helpCtx));
 }

@@ -170,13 +170,13 @@ struct Compiler {
     }
 };
 
-// Writes each output's bytes into a temporary file beside it, and only when all are complete puts them in
-// place, so that a failure leaves every earlier output as it was.
 struct Output {
     std::string path, bytes;
-    const char* what;
+    const char* what;  // named in the error
 };
 
+// Writes each output's bytes into a temporary file beside it and puts them in place only when all of them
+// are written, so that a full disk or a missing folder leaves the earlier outputs as they were.
 bool writeOutputs(const std::vector<Output>& outputs) {
     std::vector<std::string> temps;
     auto fail = [&](const std::string& path, const char* what) {
