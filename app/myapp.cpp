@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dialogs/commands.h"
+#include "help/helpctx.h"
 #include "pc/console.h"
 #include "pc/dosfs.h"
 #include "tv/backend.h"
@@ -22,7 +23,7 @@ namespace {
 
 const uchar fileHistory = 100;
 // Help contexts up to this one show the status line's keys; above it (Save, Quit) it is empty.
-const ushort lastKeyedContext = 679;
+const ushort lastKeyedContext = hcWrite;
 
 void destroyView(TView* v) {
     if (!v) return;
@@ -84,7 +85,7 @@ bool TMyApp::quitCommand() {
 TStatusLine* TMyApp::initStatusLine(TRect r) {
     r.a.y = r.b.y - 1;
     mainStatusLine = new TStatusLine(
-        r, *new TStatusDef(0, lastKeyedContext,
+        r, *new TStatusDef(hcNoContext, lastKeyedContext,
                            new TStatusItem("~F1~ Help", kbF1, cmHelp,
                                            new TStatusItem("~F10~ Menu", kbF10, cmMenu,
                                                            new TStatusItem("~Alt-X~ Quit", kbAltX, cmQuit)))));
@@ -95,29 +96,29 @@ TMenuBar* TMyApp::initMenuBar(TRect) {
     TRect r(0, 0, 80, 1);
     return new TMenuBar(
         r,
-        *new TSubMenu("~F~ile", kbAltF, 2) +
-            *new TMenuItem("~N~ew", cmNew, kbNoKey, 0) +
-            *new TMenuItem("~O~pen...", cmOpenFile, kbF3, 3, "F3") +
-            *new TMenuItem("~S~ave", cmSave, kbF2, 65283, "F2") +
-            *new TMenuItem("S~a~ve as...", cmSaveFileAs, kbNoKey, 4) +
+        *new TSubMenu("~F~ile", kbAltF, hcFileMenu) +
+            *new TMenuItem("~N~ew", cmNew, kbNoKey, hcNoContext) +
+            *new TMenuItem("~O~pen...", cmOpenFile, kbF3, hcOpenFile, "F3") +
+            *new TMenuItem("~S~ave", cmSave, kbF2, hcSave, "F2") +
+            *new TMenuItem("S~a~ve as...", cmSaveFileAs, kbNoKey, hcSaveAs) +
             newLine() +
-            *new TMenuItem("~P~rint to...", cmPrintTo, kbNoKey, 5) +
+            *new TMenuItem("~P~rint to...", cmPrintTo, kbNoKey, hcPrintTo) +
             newLine() +
-            *new TMenuItem("~C~onfig", cmConfig, kbNoKey, 6) +
+            *new TMenuItem("~C~onfig", cmConfig, kbNoKey, hcConfig) +
             newLine() +
-            *new TMenuItem("~Q~uit", cmQuit, kbAltX, 65288, "Alt+X") +
-        *new TSubMenu("~R~adio", kbAltR, 8) +
-            *new TMenuItem("~Z~VE309MLQ", cmRadioModel, kbNoKey, 663) +
-        *new TSubMenu("~E~dit", kbAltE, 9) +
-            *new TMenuItem("~R~adio Features", cmRadioFeatures, kbNoKey, 10) +
-            *new TMenuItem("~E~dit System", cmEditSystem, kbNoKey, 90) +
-        *new TSubMenu("~P~rogram", kbAltP, 0) +
-            *new TMenuItem("~W~rite", cmWriteRadio, kbNoKey, 679) +
-            *new TMenuItem("~R~ead", cmReadRadio, kbNoKey, 666) +
-        *new TSubMenu("~H~elp", kbAltH, 0) +
-            *new TMenuItem("~H~elp F1", cmHelp, kbF1, 201) +
+            *new TMenuItem("~Q~uit", cmQuit, kbAltX, hcQuit, "Alt+X") +
+        *new TSubMenu("~R~adio", kbAltR, hcRadioMenu) +
+            *new TMenuItem("~Z~VE309MLQ", cmRadioModel, kbNoKey, hcRadioModel) +
+        *new TSubMenu("~E~dit", kbAltE, hcEditMenu) +
+            *new TMenuItem("~R~adio Features", cmRadioFeatures, kbNoKey, hcRadioFeatures) +
+            *new TMenuItem("~E~dit System", cmEditSystem, kbNoKey, hcEditSystem) +
+        *new TSubMenu("~P~rogram", kbAltP, hcNoContext) +
+            *new TMenuItem("~W~rite", cmWriteRadio, kbNoKey, hcWrite) +
+            *new TMenuItem("~R~ead", cmReadRadio, kbNoKey, hcRead) +
+        *new TSubMenu("~H~elp", kbAltH, hcNoContext) +
+            *new TMenuItem("~H~elp F1", cmHelp, kbF1, hcHelp) +
             newLine() +
-            *new TMenuItem("~A~bout", cmAbout, kbNoKey, 204));
+            *new TMenuItem("~A~bout", cmAbout, kbNoKey, hcAbout));
 }
 
 void TMyApp::getEvent(TEvent& event) {
@@ -143,7 +144,7 @@ void TMyApp::showHelp() {
     }
     ushort context = getHelpCtx();
     auto* window = new THelpWindow(file, context);
-    window->helpCtx = 500;
+    window->helpCtx = hcUsingHelp;
     if (validView(window)) {
         execView(window);
         destroyView(window);

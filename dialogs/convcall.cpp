@@ -5,6 +5,7 @@
 
 #include "dialogs/commands.h"
 #include "dialogs/layout.h"
+#include "help/helpctx.h"
 #include "radio/codes.h"
 #include "tv/msgbox.h"
 
@@ -89,9 +90,11 @@ TConvCallDialog::TConvCallDialog(TCallRecord* aCalls, int aPos, char* aTxFreq, c
     if (repeater >= 1 && repeater <= numRepeaters) pick();
 
     insertNumbers(TRect(65, 1, 72, 2), TRect(51, 1, 63, 2), TRect(17, 1, 21, 2), TRect(1, 1, 15, 2));
-    insert(withHelp(new TInputLine(TRect(15, 5, 28, 6), 11), 116));
-    insert(new TStaticText(TRect(4, 5, 14, 6), "Call Name"));
-    insert(new TStaticText(TRect(23, 1, 38, 2), "Repeater Number"));
+    insertControls(*this, {
+        {ControlSpec::line, TRect(15, 5, 28, 6), {}, hcCallName, 11},
+        {ControlSpec::text, TRect(4, 5, 14, 6), {"Call Name"}},
+        {ControlSpec::text, TRect(23, 1, 38, 2), {"Repeater Number"}},
+    });
     repeaterText = new TParamText(TRect(41, 1, 50, 2));
     insert(repeaterText);
     insert(new TStaticText(TRect(2, 3, 14, 4), "Tx Frequency"));
@@ -100,30 +103,30 @@ TConvCallDialog::TConvCallDialog(TCallRecord* aCalls, int aPos, char* aTxFreq, c
     insert(new TStaticText(TRect(30, 3, 42, 4), "Rx Frequency"));
     rxFreqText = new TParamText(TRect(45, 3, 54, 4));
     insert(rxFreqText);
-    insert(withHelp(new TCheckBoxes(TRect(55, 5, 72, 7), items({"Call Alert", "Talk Around"})), 117));
-    insert(withHelp(new TRadioButtons(TRect(21, 7, 36, 9), items({"Phone", "Dispatch"})), 119));
-    insert(new TStaticText(TRect(21, 6, 32, 7), "Call Type"));
-    insert(withHelp(new TRadioButtons(TRect(38, 7, 49, 9), items({"Low", "High"})), 121));
-    insert(new TStaticText(TRect(38, 6, 48, 7), "Tx Power"));
-    insert(withHelp(new TRadioButtons(TRect(4, 10, 36, 14), items({"CSQ", "CTCSS (Turn Off : Enable)",
-                                                                  "CTCSS (Turn Off : Disable)", "DCS"})),
-                    123));
-    insert(new TStaticText(TRect(4, 9, 12, 10), "Tx Code"));
-    insert(withHelp(
-        new TRadioButtons(TRect(38, 10, 62, 14), items({"CSQ", "CTCSS (120 degree)", "CTCSS (180 degree)", "DCS"})),
-        127));
-    insert(new TStaticText(TRect(38, 9, 46, 10), "Rx Code"));
-    insert(withHelp(new TInputLine(TRect(23, 15, 32, 16), toneTextSize), 131));
-    insert(new TStaticText(TRect(4, 15, 21, 16), "Tx - Tone Encode"));
-    insert(withHelp(new TInputLine(TRect(56, 15, 65, 16), toneTextSize), 132));
-    insert(new TStaticText(TRect(38, 15, 55, 16), "Rx - Tone Decode"));
-    insert(new TButton(TRect(36, 18, 50, 20), "~D~elete", cmDeleteCall, bfNormal));
-    insert(new TButton(TRect(52, 18, 64, 20), "~P~revious", cmPrev, bfNormal));
-    insert(new TButton(TRect(64, 18, 74, 20), "~N~ext", cmNext, bfNormal));
-    insert(new TButton(TRect(37, 21, 51, 23), "~A~ddNewCall", cmAddNewCall, bfNormal));
-    TButton* ok = withHelp(new TButton(TRect(53, 21, 63, 23), "~O~K", cmOK, bfNormal), 114);
-    insert(ok);
-    ok->select();
+    insertControls(*this, {
+        {ControlSpec::check, TRect(55, 5, 72, 7), {"Call Alert", "Talk Around"}, hcConvCallOptions},
+        {ControlSpec::radio, TRect(21, 7, 36, 9), {"Phone", "Dispatch"}, hcCallType},
+        {ControlSpec::text, TRect(21, 6, 32, 7), {"Call Type"}},
+        {ControlSpec::radio, TRect(38, 7, 49, 9), {"Low", "High"}, hcTxPower},
+        {ControlSpec::text, TRect(38, 6, 48, 7), {"Tx Power"}},
+        {ControlSpec::radio, TRect(4, 10, 36, 14),
+         {"CSQ", "CTCSS (Turn Off : Enable)", "CTCSS (Turn Off : Disable)", "DCS"}, hcTxCode},
+        {ControlSpec::text, TRect(4, 9, 12, 10), {"Tx Code"}},
+        {ControlSpec::radio, TRect(38, 10, 62, 14), {"CSQ", "CTCSS (120 degree)", "CTCSS (180 degree)", "DCS"},
+         hcRxCode},
+        {ControlSpec::text, TRect(38, 9, 46, 10), {"Rx Code"}},
+        {ControlSpec::line, TRect(23, 15, 32, 16), {}, hcTxTone, toneTextSize},
+        {ControlSpec::text, TRect(4, 15, 21, 16), {"Tx - Tone Encode"}},
+        {ControlSpec::line, TRect(56, 15, 65, 16), {}, hcRxTone, toneTextSize},
+        {ControlSpec::text, TRect(38, 15, 55, 16), {"Rx - Tone Decode"}},
+    });
+    insertButtons(*this,
+                  {{cmDeleteCall, TRect(36, 18, 50, 20)},
+                   {cmPrev, TRect(52, 18, 64, 20)},
+                   {cmNext, TRect(64, 18, 74, 20)},
+                   {cmAddNewCall, TRect(37, 21, 51, 23)},
+                   {cmOK, TRect(53, 21, 63, 23), hcOK}},
+                  cmOK);
 
     if (current >= 0) refresh();
 }

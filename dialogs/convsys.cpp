@@ -6,6 +6,7 @@
 #include "dialogs/convcall.h"
 #include "dialogs/freqcheck.h"
 #include "dialogs/layout.h"
+#include "help/helpctx.h"
 
 const char* convSysError(const TConvSysData& d, int repeater) {
     const bool one = repeater >= 0 && repeater < numRepeaters;
@@ -40,25 +41,28 @@ TConvSysDialog::TConvSysDialog(TSysRecord* aSystems, TSysSlot* aSlots, int aPos,
 
     for (int n = 1; n <= numRepeaters; ++n) {
         const int r = repeaterRow(n), x = repeaterShift(n);
-        insert(withHelp(new TInputLine(TRect(3 + x, r, 13 + x, r + 1), freqTextSize), 92));
-        insert(withHelp(new TInputLine(TRect(14 + x, r, 24 + x, r + 1), freqTextSize), 93));
+        insert(withHelp(new TInputLine(TRect(3 + x, r, 13 + x, r + 1), freqTextSize), hcTxFreq));
+        insert(withHelp(new TInputLine(TRect(14 + x, r, 24 + x, r + 1), freqTextSize), hcRxFreq));
         insert(withHelp(new TButton(TRect(24 + x, r, 32 + x, r + 2), "Calls", cmChannelCalls + n - 1, bfNormal),
-                        110));
+                        hcEditCall));
     }
 
-    insert(withHelp(new TRadioButtons(TRect(65, 2, 78, 4), items({"Narrow", "Wide"})), 103));
-    insert(new TStaticText(TRect(65, 1, 76, 2), "Band Width"));
-    insert(withHelp(new TRadioButtons(TRect(65, 5, 78, 7), items({"10KHz", "12.5KHz"})), 97));
-    insert(new TStaticText(TRect(65, 4, 75, 5), "PLL Steps"));
-    insert(withHelp(new TRadioButtons(TRect(65, 8, 77, 10), items({"Invert", "Normal"})), 101));
-    insert(new TStaticText(TRect(65, 7, 74, 8), "Tx Data"));
-    insert(withHelp(new TButton(TRect(65, 11, 78, 13), "~A~ddSystem", cmAddSystem, bfNormal), 108));
-    insert(withHelp(new TButton(TRect(66, 13, 77, 15), "~D~elete", cmDeleteSystem, bfNormal), 113));
-    insert(withHelp(new TButton(TRect(66, 15, 78, 17), "~P~revious", cmPrev, bfNormal), 111));
-    insert(withHelp(new TButton(TRect(66, 17, 76, 19), "~N~ext", cmNext, bfNormal), 112));
-    insert(withHelp(new TButton(TRect(66, 19, 76, 21), "~O~K", cmOK, bfNormal), 114));
-    TButton* cancel = withHelp(new TButton(TRect(66, 21, 76, 23), "~C~ancel", cmCancel, bfNormal), 115);
-    insert(cancel);
+    insertControls(*this, {
+        {ControlSpec::radio, TRect(65, 2, 78, 4), {"Narrow", "Wide"}, hcBandWidth},
+        {ControlSpec::text, TRect(65, 1, 76, 2), {"Band Width"}},
+        {ControlSpec::radio, TRect(65, 5, 78, 7), {"10KHz", "12.5KHz"}, hcPllStep},
+        {ControlSpec::text, TRect(65, 4, 75, 5), {"PLL Steps"}},
+        {ControlSpec::radio, TRect(65, 8, 77, 10), {"Invert", "Normal"}, hcTxDataPolarity},
+        {ControlSpec::text, TRect(65, 7, 74, 8), {"Tx Data"}},
+    });
+    insertButtons(*this,
+                  {{cmAddSystem, TRect(65, 11, 78, 13), hcAddSystem},
+                   {cmDeleteSystem, TRect(66, 13, 77, 15), hcDelete},
+                   {cmPrev, TRect(66, 15, 78, 17), hcPrevious},
+                   {cmNext, TRect(66, 17, 76, 19), hcNext},
+                   {cmOK, TRect(66, 19, 76, 21), hcOK},
+                   {cmCancel, TRect(66, 21, 76, 23), hcCancel}},
+                  cmCancel);
     insert(new TStaticText(TRect(2, 2, 58, 3), " Tx Freq    Rx Freq               Tx Freq    Rx Freq    "));
     for (int n = 1; n <= numRepeaters; ++n) {
         char number[16];
@@ -66,7 +70,6 @@ TConvSysDialog::TConvSysDialog(TSysRecord* aSystems, TSysSlot* aSlots, int aPos,
         const int r = repeaterRow(n), x = n <= 10 ? 2 : 32;
         insert(new TStaticText(TRect(x, r, x + (n < 10 ? 1 : 2), r + 1), number));
     }
-    cancel->select();
 
     load();
 }

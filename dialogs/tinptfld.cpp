@@ -108,23 +108,31 @@ void TInputField::handleEvent(TEvent& event) {
     TView::handleEvent(event);
     if (!getState(sfSelected)) return;
     if (event.what == evMouseDown) {
-        if (event.mouse.eventFlags & meDoubleClick) {
-            selectAll(True);
-        } else {
-            const int anchor = mousePos(event);
-            do {
-                curPos = static_cast<int16_t>(mousePos(event));
-                selStart = static_cast<int16_t>(std::min<int>(anchor, curPos));
-                selEnd = static_cast<int16_t>(std::max<int>(anchor, curPos));
-                drawView();
-            } while (mouseEvent(event, evMouseMove | evMouseAuto));
-        }
+        mouseSelect(event);
         clearEvent(event);
         return;
     }
-    if (event.what != evKeyDown) return;
+    if (event.what != evKeyDown || !editKey(ctrlToArrow(event.keyDown.keyCode))) return;
+    selStart = selEnd = 0;
+    drawView();
+    clearEvent(event);
+}
 
-    const ushort key = ctrlToArrow(event.keyDown.keyCode);
+void TInputField::mouseSelect(TEvent& event) {
+    if (event.mouse.eventFlags & meDoubleClick) {
+        selectAll(True);
+        return;
+    }
+    const int anchor = mousePos(event);
+    do {
+        curPos = static_cast<int16_t>(mousePos(event));
+        selStart = static_cast<int16_t>(std::min<int>(anchor, curPos));
+        selEnd = static_cast<int16_t>(std::max<int>(anchor, curPos));
+        drawView();
+    } while (mouseEvent(event, evMouseMove | evMouseAuto));
+}
+
+bool TInputField::editKey(ushort key) {
     const uchar ch = key & 0xFF;
     const int len = length();
     curPos = static_cast<int16_t>(std::clamp<int>(curPos, 0, len));
@@ -152,23 +160,25 @@ void TInputField::handleEvent(TEvent& event) {
             data[0] = 0;
             curPos = 0;
         } else if (ch >= 0x20) {
-            if (getState(sfCursorIns)) {
-                if (curPos < length()) std::memmove(data + curPos, data + curPos + 1, length() - curPos);
-            } else {
-                deleteSelect();
-            }
-            const int now = length();
-            if (now < maxLen) {
-                std::memmove(data + curPos + 1, data + curPos, now - curPos + 1);
-                data[curPos++] = static_cast<char>(ch);
-            }
+            typeChar(static_cast<char>(ch));
         } else {
-            return;  // Tab, Enter, Esc, function keys and other control keys are for the owner
+            return false;  // Tab, Enter, Esc, function keys and other control keys are for the owner
         }
     }
-    selStart = selEnd = 0;
-    drawView();
-    clearEvent(event);
+    return true;
+}
+
+void TInputField::typeChar(char ch) {
+    if (getState(sfCursorIns)) {
+        if (curPos < length()) std::memmove(data + curPos, data + curPos + 1, length() - curPos);
+    } else {
+        deleteSelect();
+    }
+    const int now = length();
+    if (now < maxLen) {
+        std::memmove(data + curPos + 1, data + curPos, now - curPos + 1);
+        data[curPos++] = ch;
+    }
 }
 
 void TInputField::write(opstream& os) {

@@ -48,6 +48,11 @@ public:
 protected:
     void setText(const char* s);  // copies at most maxLen characters
     int length() const;
+
+private:
+    void mouseSelect(TEvent& event);  // a click places the cursor, a drag selects, a double click all
+    bool editKey(ushort key);         // false for a key that is the owner's
+    void typeChar(char ch);           // over the cursor's character (overwrite) or in place of the selection
 };
 
 class TInputNum : public TInputField {
