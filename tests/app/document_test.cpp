@@ -1,7 +1,7 @@
 #include "app/document.h"
 #include "pc/dosfs.h"
-#include "tests/app/box_recorder.h"
-#include "tests/pc/temp_drive.h"
+#include "tests/support/box_recorder.h"
+#include "tests/support/temp_drive.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 #include "app/document.h"
-#include "tests/app/box_recorder.h"
-#include "tests/pc/temp_drive.h"
+#include "tests/support/box_recorder.h"
+#include "tests/support/temp_drive.h"
 
 #include <gtest/gtest.h>
 

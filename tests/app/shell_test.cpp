@@ -17,7 +17,7 @@
 #include "pc/dosfs.h"
 #include "tv/headless.h"
 #include "tv/msgbox.h"
-#include "tests/pc/temp_drive.h"
+#include "tests/support/temp_drive.h"
 
 namespace fs = std::filesystem;
 

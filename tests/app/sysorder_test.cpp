@@ -1,5 +1,5 @@
 #include "app/document.h"
-#include "tests/app/box_recorder.h"
+#include "tests/support/box_recorder.h"
 
 #include <gtest/gtest.h>
 

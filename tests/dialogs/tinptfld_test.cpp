@@ -6,7 +6,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "tests/dialogs/uitest.h"
+#include "tests/support/uitest.h"
 
 namespace {
 

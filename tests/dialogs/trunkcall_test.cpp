@@ -5,7 +5,7 @@
 
 #include "dialogs/commands.h"
 #include "dialogs/tinptfld.h"
-#include "tests/dialogs/uitest.h"
+#include "tests/support/uitest.h"
 
 namespace {
 

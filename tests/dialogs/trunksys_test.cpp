@@ -9,7 +9,7 @@
 #include "dialogs/calllist.h"
 #include "dialogs/commands.h"
 #include "dialogs/tinptfld.h"
-#include "tests/dialogs/uitest.h"
+#include "tests/support/uitest.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <iterator>
 #include <string>
 
-#include "tmux_session.h"
+#include "tests/support/tmux_session.h"
 
 namespace fs = std::filesystem;
 

@@ -17,8 +17,8 @@
 
 #include "app/document.h"
 #include "tests/sim/radiosim.h"
-#include "tests/transfer/images.h"
-#include "tmux_session.h"
+#include "tests/support/images.h"
+#include "tests/support/tmux_session.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,7 @@
 #include "radio/image.h"
 #include "radio/link.h"
 
-#include "document.h"
+#include "tests/support/document.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "radio/hex.h"
 
-#include "document.h"
+#include "tests/support/document.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "radio/hex.h"
 #include "radio/link.h"
 
-#include "document.h"
-#include "random_document.h"
+#include "tests/support/document.h"
+#include "tests/support/random_document.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

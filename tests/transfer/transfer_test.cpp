@@ -29,7 +29,7 @@
 #include "radio/hex.h"
 #include "radio/link.h"
 #include "tests/sim/radiosim.h"
-#include "tests/transfer/images.h"
+#include "tests/support/images.h"
 #include "tv/headless.h"
 
 namespace fs = std::filesystem;

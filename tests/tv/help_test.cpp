@@ -9,7 +9,7 @@
 #include <string>
 
 #include "pc/dosfs.h"
-#include "tests/pc/temp_drive.h"
+#include "tests/support/temp_drive.h"
 #include "tv/app.h"
 #include "tv/headless.h"
 #include "tv/helpfmt.h"

@@ -8,7 +8,7 @@
 
 #include "dialogs/featdlg.h"
 #include "dialogs/layout.h"
-#include "tests/dialogs2/fixture.h"
+#include "tests/support/app_fixture.h"
 
 namespace {
 

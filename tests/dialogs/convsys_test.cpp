@@ -9,7 +9,7 @@
 
 #include "dialogs/commands.h"
 #include "dialogs/convcall.h"
-#include "tests/dialogs3/fixture.h"
+#include "tests/dialogs/conv_fixture.h"
 
 namespace {
 

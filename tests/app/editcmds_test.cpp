@@ -5,7 +5,7 @@
 #include <cctype>
 #include <string>
 
-#include "tests/dialogs2/fixture.h"
+#include "tests/support/app_fixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "dialogs/commands.h"
 #include "radio/codes.h"
-#include "tests/dialogs3/fixture.h"
+#include "tests/dialogs/conv_fixture.h"
 
 namespace {
 

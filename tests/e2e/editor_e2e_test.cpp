@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/records.h"
-#include "tests/e2e/tmux_session.h"
+#include "tests/support/tmux_session.h"
 
 namespace fs = std::filesystem;
 
