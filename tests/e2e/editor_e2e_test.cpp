@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/records.h"
+#include "tests/support/files.h"
 #include "tests/support/tmux_session.h"
 
 namespace fs = std::filesystem;
@@ -19,11 +20,6 @@ namespace {
 
 // Document file offsets of the order table, the system records and the call records.
 constexpr std::size_t slotsAt = 132, systemsAt = 332, callsAt = 40932;
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 template <class T>
 T recordAt(const std::string& file, std::size_t offset) {

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 
+#include "tests/support/files.h"
 #include "tests/support/tmux_session.h"
 
 namespace fs = std::filesystem;
@@ -38,8 +39,7 @@ protected:
         if (!dir.empty()) fs::remove_all(dir);
     }
     std::string config() const {
-        std::ifstream in(dir / "CONFIG.FPD", std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return readFile(dir / "CONFIG.FPD");
     }
     static void programRead(const Session& s) {
         s.keys("M-p");

@@ -18,6 +18,7 @@
 #include "app/document.h"
 #include "tests/sim/radiosim.h"
 #include "tests/support/images.h"
+#include "tests/support/files.h"
 #include "tests/support/tmux_session.h"
 
 namespace fs = std::filesystem;
@@ -53,21 +54,9 @@ protected:
 
 // The process has ended: it is gone, or a zombie nobody has reaped yet (once tmux has gone, the program's
 // new parent may be slow to reap it, or never do so).
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// The exit status that the shell wrote down once the program had ended.
-std::string exitStatus(const fs::path& file) {
-    Session::waitUntil([&] { return slurp(file).find('\n') != std::string::npos; });
-    return slurp(file);
-}
-
 bool ended(pid_t pid) {
     if (::kill(pid, 0) != 0) return true;
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
     std::size_t at = stat.rfind(')');
     return at == std::string::npos || stat.compare(at, 3, ") Z") == 0;
 }
@@ -300,7 +289,7 @@ TEST_F(ShellE2E, ConfigThatCannotBeWrittenAtExitIsOneLineOnTheErrorStreamAndStat
             }
             ASSERT_TRUE(s.waitForExit()) << s.screen();
         }
-        EXPECT_EQ(slurp(errors), "QVR530: Could not save " + startDos() + "\\CONFIG.FPD: Is a directory\n");
+        EXPECT_EQ(readFile(errors), "QVR530: Could not save " + startDos() + "\\CONFIG.FPD: Is a directory\n");
         EXPECT_EQ(exitStatus(status), "1\n");
     }
 }
@@ -348,7 +337,7 @@ TEST_F(ShellE2E, ASecondSignalDuringAWriteStopsItGivesTheDeviceBackAndSaves) {
         ::kill(pid, c.second);
         EXPECT_TRUE(Session::waitUntil([&] { return ended(pid); })) << "the program did not end";
         EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(3));
-        EXPECT_TRUE(slurp(start / "CONFIG.FPD") == bytes) << "the document was not saved";
+        EXPECT_TRUE(readFile(start / "CONFIG.FPD") == bytes) << "the document was not saved";
         EXPECT_EQ(exitStatus(status), "0\n");
         EXPECT_EQ(radio.received().find("*RST"), std::string::npos) << "the write went to its end";
         EXPECT_LT(radio.hexLinesStored(), 401u);

@@ -3,13 +3,13 @@
 #pragma once
 
 #include "pc/dosfs.h"
+#include "tests/support/files.h"
 
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 class TempDrive {
@@ -44,10 +44,7 @@ public:
         std::filesystem::create_directories(std::filesystem::path(host(rel)).parent_path());
         std::ofstream(host(rel), std::ios::binary) << bytes;
     }
-    std::string get(const std::string& rel) const {
-        std::ifstream in(host(rel), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string get(const std::string& rel) const { return readFile(host(rel)); }
     bool exists(const std::string& rel) const { return std::filesystem::exists(host(rel)); }
     // Names in a host folder (to see that no temporary file was left behind).
     std::size_t count(const std::string& rel) const {
