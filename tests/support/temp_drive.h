@@ -1,5 +1,5 @@
-// Tests of file code: a scratch folder mapped as a drive and made the current directory, removed
-// again (with the drive mapping and the working directory restored) when the object goes.
+// Tests of file code: a scratch folder made the current directory, with the DOS layer started there (on
+// C:, the host root), removed again (and the working directory restored) when the object goes.
 #pragma once
 
 #include "pc/dosfs.h"
@@ -12,27 +12,25 @@
 #include <fstream>
 #include <string>
 
-class TempDrive {
+class TempFolder {
 public:
-    explicit TempDrive(char letter = 'D') : variable(std::string("QVR530_DRIVE_") + letter) {
+    TempFolder() {
         char tmpl[] = "/tmp/qvr-test-XXXXXX";
         root = std::filesystem::canonical(::mkdtemp(tmpl)).string();
         char buf[4096];
         oldCwd = ::getcwd(buf, sizeof buf);
-        ::setenv(variable.c_str(), root.c_str(), 1);
         enter("");
     }
-    ~TempDrive() {
+    ~TempFolder() {
         (void)::chdir(oldCwd.c_str());
-        ::unsetenv(variable.c_str());
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
         dos::init();
     }
-    TempDrive(const TempDrive&) = delete;
-    TempDrive& operator=(const TempDrive&) = delete;
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
 
-    // The host path of a folder or file below the drive's root.
+    // The host path of a folder or file below the root.
     std::string host(const std::string& rel) const { return rel.empty() ? root : root + "/" + rel; }
     // Makes a host folder below the root the working directory and starts the DOS layer there.
     int enter(const std::string& rel) {
@@ -56,8 +54,20 @@ public:
     std::string root;
 
 private:
-    std::string variable;
     std::string oldCwd;
+};
+
+// The scratch folder mapped as a drive of its own, the mapping removed again when the object goes.
+class TempDrive : public TempFolder {
+public:
+    explicit TempDrive(char letter = 'D') : variable(std::string("QVR530_DRIVE_") + letter) {
+        ::setenv(variable.c_str(), root.c_str(), 1);
+        enter("");
+    }
+    ~TempDrive() { ::unsetenv(variable.c_str()); }
+
+private:
+    std::string variable;
 };
 
 #include <sys/resource.h>

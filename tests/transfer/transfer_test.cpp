@@ -32,6 +32,7 @@
 #include "tests/support/box_recorder.h"
 #include "tests/support/files.h"
 #include "tests/support/images.h"
+#include "tests/support/temp_drive.h"
 #include "tv/headless.h"
 
 namespace fs = std::filesystem;
@@ -99,11 +100,6 @@ class Transfer : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(radio->ok());
-        char tmpl[] = "/tmp/qtransferXXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        root = tmpl;
-        old = fs::current_path();
-        fs::current_path(root);
         ASSERT_EQ(dos::init(), 1);
         useRadio(*radio);
         boxes.reply = [this](const ShownBox& box) {
@@ -121,9 +117,6 @@ protected:
         screen.reset();
         pc::setClockRate(1);
         ::unsetenv("QVR530_COM1");
-        fs::current_path(old);
-        dos::init();
-        fs::remove_all(root);
     }
 
     static void useRadio(const sim::RadioSimulator& r) { ::setenv("QVR530_COM1", r.slaveName().c_str(), 1); }
@@ -183,7 +176,8 @@ protected:
     BoxRecorder boxes;
     bool cancelReset = false;
     bool stopAtReset = false;  // "Reset Radio" is answered as the program is told to end at once
-    fs::path root, old;
+    TempFolder folder;  // the current directory, where the copies go
+    const fs::path root = folder.root;
 };
 
 // ---- Write
