@@ -49,7 +49,7 @@ protected:
     }
     TempDrive drive;  // D:, the current directory
     const fs::path root = drive.root;
-    BoxRecorder boxes;  // boxes.answers: the buttons pressed in the boxes to come, in order; then OK
+    BoxRecorder boxes;  // boxes.answers: the buttons pressed in the boxes to come, in order
 };
 
 // The menus as lines "name|command|key|help context|key text", submenus first, "-" for separators.

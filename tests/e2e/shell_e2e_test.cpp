@@ -41,9 +41,9 @@ protected:
     void TearDown() override {
         if (!root.empty()) fs::remove_all(root);
     }
-    // The start folder in DOS form, on drive C: (the host root).
-    std::string startDos() const {
-        std::string dos = "C:" + start.string();
+    // A host folder in DOS form, on drive C: (the host root).
+    static std::string onC(const fs::path& folder) {
+        std::string dos = "C:" + folder.string();
         for (char& c : dos)
             if (c == '/') c = '\\';
         return dos;
@@ -126,10 +126,7 @@ std::vector<std::vector<StyledCell>> parseStyled(const std::string& s) {
 }  // namespace
 
 TEST_F(ShellE2E, FirstRunDrawsMenusQuitsWithAltXAndTheSecondRunShowsItsState) {
-    // The DOS form of the documents folder on drive C: (the host root).
-    std::string docsDos = "C:" + docs.string();
-    for (char& c : docsDos)
-        if (c == '/') c = '\\';
+    const std::string docsDos = onC(docs);
     {
         Session s(start, program);
         ASSERT_TRUE(s.waitFor("Alt-X Quit")) << s.screen();
@@ -289,7 +286,7 @@ TEST_F(ShellE2E, ConfigThatCannotBeWrittenAtExitIsOneLineOnTheErrorStreamAndStat
             }
             ASSERT_TRUE(s.waitForExit()) << s.screen();
         }
-        EXPECT_EQ(readFile(errors), "QVR530: Could not save " + startDos() + "\\CONFIG.FPD: Is a directory\n");
+        EXPECT_EQ(readFile(errors), "QVR530: Could not save " + onC(start) + "\\CONFIG.FPD: Is a directory\n");
         EXPECT_EQ(exitStatus(status), "1\n");
     }
 }
