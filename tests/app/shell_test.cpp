@@ -284,8 +284,8 @@ TEST_F(Shell, HelpShowsTheFocusedTopicOnceAndEscClosesIt) {
 
 TEST_F(Shell, HelpBesideTheProgramIsFoundAlsoWhereNoDriveReaches) {
     // The program's folder lies outside every drive: C: is mapped below the fixture's folder.
-    char tmpl[] = "/tmp/qbinXXXXXX";
-    const fs::path bin = ::mkdtemp(tmpl);
+    const ScratchFolder binFolder;
+    const fs::path bin = binFolder.root;
     fs::copy_file(fs::path(QVR_BIN_DIR) / "QVR530.HLP", bin / "QVR530.HLP");
     ::setenv("QVR530_DRIVE_C", (root / "SUB").c_str(), 1);
     ASSERT_EQ(dos::init(), 1);
@@ -300,7 +300,6 @@ TEST_F(Shell, HelpBesideTheProgramIsFoundAlsoWhereNoDriveReaches) {
         runApp(app, screen);
     }
     EXPECT_TRUE(boxes.shown.empty());
-    fs::remove_all(bin);
 }
 
 // ---- File commands

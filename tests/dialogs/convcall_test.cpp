@@ -191,8 +191,9 @@ TEST_F(ConvCall, RulesInOrder) {
     screen.then([&] { setText(call.conv.rxTone, "67"); d->refresh(); });
     screen.alt('o');
     EXPECT_EQ(runOnce(d), cmOK);
-    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"Only 9 characters in the Call Name Field when Phone is selected",
-                                               "Tx Tone Out of Range", "Rx Tone Out of Range"}));
+    EXPECT_EQ(boxes.texts(),
+              (std::vector<std::string>{"Only 9 characters in the Call Name Field when Phone is selected",
+                                        "Tx Tone Out of Range", "Rx Tone Out of Range"}));
 }
 
 TEST_F(ConvCall, RefusedOkThenEscKeepsWhatWasStoredBefore) {

@@ -92,7 +92,8 @@ TEST_F(InputFields, OutOfRangeRefusesTabAndEnterAndKeepsTheFocus) {
     screen.then([&] { EXPECT_TRUE(other->getState(sfFocused)); });
     screen.key(kbEsc);
     run(dialog);
-    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"Number must be from 0 to 255.", "Number must be from 0 to 255."}));
+    EXPECT_EQ(boxes.texts(),
+              (std::vector<std::string>{"Number must be from 0 to 255.", "Number must be from 0 to 255."}));
     EXPECT_EQ(numOf(num), 9);
 }
 

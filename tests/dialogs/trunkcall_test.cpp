@@ -144,7 +144,8 @@ TEST_F(TrunkCall, PhoneNameRule) {
             EXPECT_STREQ(calls[0].trunk.name, c.name);
             EXPECT_EQ(int(calls[0].trunk.callType), c.phone ? 0 : 1);
         } else {
-            EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Only 9 characters in the Call Name Field when Phone is selected"});
+            EXPECT_EQ(boxes.texts(),
+                      std::vector<std::string>{"Only 9 characters in the Call Name Field when Phone is selected"});
             EXPECT_STREQ(calls[0].trunk.name, "A");  // a refused OK stores nothing
         }
     }
@@ -232,8 +233,9 @@ TEST_F(TrunkCall, DeleteAsksAndShowsTheNextCallThenEnds) {
     clickOn(name(d));
     screen.alt('d');
     EXPECT_EQ(runOnce(d), cmDeleteCall);
-    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"Are you sure you want to delete", "Are you sure you want to delete",
-                                               "Are you sure you want to delete", "Last Call Deleted"}));
+    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"Are you sure you want to delete",
+                                                       "Are you sure you want to delete",
+                                                       "Are you sure you want to delete", "Last Call Deleted"}));
     EXPECT_EQ(int(calls[0].sysPos), 1);  // the other system's call, untouched
     EXPECT_EQ(int(calls[0].trunk.txId), 0);
     EXPECT_TRUE(isFreeCall(calls[1]));

@@ -313,7 +313,8 @@ TEST_F(TrunkSys, DeleteAsksFirst) {
     });
     screen.alt('d');
     EXPECT_EQ(runOnce(d), cmDeleteSystem);
-    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"Are you sure you want to delete", "Are you sure you want to delete"}));
+    EXPECT_EQ(boxes.texts(),
+              (std::vector<std::string>{"Are you sure you want to delete", "Are you sure you want to delete"}));
     EXPECT_STREQ(systems[0].trunk.repeater[0].txFreq, "444.0000");
 }
 

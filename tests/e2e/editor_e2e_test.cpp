@@ -12,6 +12,7 @@
 
 #include "app/records.h"
 #include "tests/support/files.h"
+#include "tests/support/temp_drive.h"
 #include "tests/support/tmux_session.h"
 
 namespace fs = std::filesystem;
@@ -32,14 +33,9 @@ class EditorInTmux : public ::testing::Test {
 protected:
     void SetUp() override {
         if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-        char tmpl[] = "/tmp/qedtmuxXXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir = tmpl;
     }
-    void TearDown() override {
-        if (!dir.empty()) fs::remove_all(dir);
-    }
-    fs::path dir;
+    ScratchFolder scratch;
+    const fs::path dir = scratch.root;
 };
 
 TEST_F(EditorInTmux, ASystemAndACallTypedInTheEditorsReachTheSavedDocument) {

@@ -19,6 +19,7 @@
 #include "tests/sim/radiosim.h"
 #include "tests/support/images.h"
 #include "tests/support/files.h"
+#include "tests/support/temp_drive.h"
 #include "tests/support/tmux_session.h"
 
 namespace fs = std::filesystem;
@@ -29,17 +30,9 @@ class ShellE2E : public ::testing::Test {
 protected:
     void SetUp() override {
         if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-        char tmpl[] = "/tmp/qe2eXXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        root = tmpl;
-        start = root / "start";
-        docs = root / "docs";
         fs::create_directories(start);
         fs::create_directories(docs);
         program = std::string(QVR_BIN_DIR) + "/QVR530.EXE";
-    }
-    void TearDown() override {
-        if (!root.empty()) fs::remove_all(root);
     }
     // A host folder in DOS form, on drive C: (the host root).
     static std::string onC(const fs::path& folder) {
@@ -48,7 +41,8 @@ protected:
             if (c == '/') c = '\\';
         return dos;
     }
-    fs::path root, start, docs;
+    ScratchFolder scratch;
+    const fs::path root = scratch.root, start = root / "start", docs = root / "docs";
     std::string program;
 };
 

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,11 +10,12 @@
 #include <string>
 
 #include "tests/support/files.h"
+#include "tests/support/temp_drive.h"
 
 TEST(HelpCompiler, JoinsParagraphsAndRefusesBadSources) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("qvrhc_test_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const ScratchFolder scratch;
+    const fs::path dir = scratch.root;
     std::string hc = std::string(QVR_BIN_DIR) + "/../tools/qvrhc";
     auto compile = [&](const std::string& source) {
         std::ofstream(dir / "in.txt") << source;
@@ -43,7 +42,6 @@ TEST(HelpCompiler, JoinsParagraphsAndRefusesBadSources) {
         EXPECT_NE(compile(source), 0) << source;
         EXPECT_FALSE(fs::exists(dir / "out.hlp")) << source;
     }
-    fs::remove_all(dir);
 }
 
 TEST(HelpFile, BuiltFileHasATopicForEveryHelpContextInUse) {

@@ -1,14 +1,13 @@
 // The real INSTALL.EXE in a tmux terminal, installing into a temporary folder mapped as drive C:.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "tests/support/files.h"
+#include "tests/support/temp_drive.h"
 #include "tests/support/tmux_session.h"
 
 namespace fs = std::filesystem;
@@ -19,12 +18,8 @@ TEST(InstallerInTmux, InstallsFromItsFolderIntoAMappedDrive) {
     if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
     fs::path bin = QVR_BIN_DIR;
     ASSERT_TRUE(fs::exists(bin / "INSTALL.EXE"));
-    fs::path tmp = fs::temp_directory_path() / ("qvr-install-tmux-" + std::to_string(::getpid()));
-    fs::remove_all(tmp);
-    struct Cleanup {
-        fs::path dir;
-        ~Cleanup() { fs::remove_all(dir); }
-    } cleanup{tmp};
+    const ScratchFolder scratch;
+    const fs::path tmp = scratch.root;
     fs::create_directories(tmp / "C");
     fs::path status = tmp / "status";
     // The installer copies from the folder it is started in: the build's output folder when the program

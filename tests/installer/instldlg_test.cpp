@@ -20,6 +20,7 @@
 #include "tv/msgbox.h"
 #include "tests/support/box_recorder.h"
 #include "tests/support/files.h"
+#include "tests/support/temp_drive.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
@@ -104,7 +105,8 @@ std::vector<std::string> listing(const fs::path& dir) {
 class InstallerTest : public ::testing::Test {
 protected:
     fs::path home = fs::current_path();
-    fs::path root;  // drive C:
+    ScratchFolder scratch;
+    const fs::path root = scratch.root;  // drive C:
     fs::path source;
     std::string exeBytes = binaryBytes(70000, 1), hlpBytes = binaryBytes(5000, 2);
     BoxRecorder boxes;  // the overwrite question is answered boxes.confirm
@@ -117,9 +119,6 @@ protected:
     }
 
     void SetUp() override {
-        root = fs::temp_directory_path() / ("qvr-install-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
         source = root / "SRC";
         fs::create_directories(source);
         writeAll(source / "QVR530.EXE", exeBytes);
@@ -127,10 +126,7 @@ protected:
         fs::permissions(source / "QVR530.EXE", fs::perms::owner_exec | fs::perms::group_exec, fs::perm_options::add);
         startIn({{'C', root}}, source);
     }
-    void TearDown() override {
-        fs::current_path(home);
-        fs::remove_all(root);
-    }
+    void TearDown() override { fs::current_path(home); }
 
     // One run of the installer on a fresh screen: `script` adds the input, which ends the dialog.
     void run(const std::function<void(THeadless&, TMyApp&)>& script) {
@@ -254,7 +250,8 @@ TEST_F(InstallerTest, AFolderDeeperThanDosAllowsSaysSoWithTheLimit) {
         SCOPED_TRACE(c.dest);
         boxes.shown.clear();
         refused(c.dest);
-        EXPECT_EQ(boxes.shown, (std::vector<ShownBox>{{"The name is too long: a folder has at most 66 characters", errorBox}}));
+        EXPECT_EQ(boxes.shown,
+                  (std::vector<ShownBox>{{"The name is too long: a folder has at most 66 characters", errorBox}}));
         fs::path deepest = root;
         for (int i = 0; i < c.made; ++i) deepest /= part;
         EXPECT_EQ(listing(deepest), c.made ? std::vector<std::string>{} : std::vector<std::string>{"SRC"});
@@ -367,7 +364,7 @@ TEST_F(InstallerTest, AFailedWriteLeavesNoPartialFileAndIsReported) {
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(boxes.shown, (std::vector<ShownBox>{{overwrite, confirmBox}, {"Cannot copy file.", errorBox},
-                                       {"Installation failed!", errorBox}}));
+                                                   {"Installation failed!", errorBox}}));
     EXPECT_EQ(listing(dest), std::vector<std::string>{"QVR530.EXE"});
     EXPECT_EQ(readFile(dest / "QVR530.EXE"), "old program");
 }

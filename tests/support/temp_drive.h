@@ -1,5 +1,4 @@
-// Tests of file code: a scratch folder made the current directory, with the DOS layer started there (on
-// C:, the host root), removed again (and the working directory restored) when the object goes.
+// Scratch folders for tests: removed again, with everything in them, when the object goes.
 #pragma once
 
 #include "pc/dosfs.h"
@@ -12,32 +11,22 @@
 #include <fstream>
 #include <string>
 
-class TempFolder {
+// A fresh folder of the test's own below /tmp: nothing left over from an earlier run.
+class ScratchFolder {
 public:
-    TempFolder() {
+    ScratchFolder() {
         char tmpl[] = "/tmp/qvr-test-XXXXXX";
         root = std::filesystem::canonical(::mkdtemp(tmpl)).string();
-        char buf[4096];
-        oldCwd = ::getcwd(buf, sizeof buf);
-        enter("");
     }
-    ~TempFolder() {
-        (void)::chdir(oldCwd.c_str());
+    ~ScratchFolder() {
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
-        dos::init();
     }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
 
     // The host path of a folder or file below the root.
     std::string host(const std::string& rel) const { return rel.empty() ? root : root + "/" + rel; }
-    // Makes a host folder below the root the working directory and starts the DOS layer there.
-    int enter(const std::string& rel) {
-        std::filesystem::create_directories(host(rel));
-        if (::chdir(host(rel).c_str()) != 0) return 0;
-        return dos::init();
-    }
     void put(const std::string& rel, const std::string& bytes) const {
         std::filesystem::create_directories(std::filesystem::path(host(rel)).parent_path());
         std::ofstream(host(rel), std::ios::binary) << bytes;
@@ -52,6 +41,28 @@ public:
     }
 
     std::string root;
+};
+
+// Tests of file code: the scratch folder made the current directory, with the DOS layer started there (on
+// C:, the host root); the working directory is restored when the object goes.
+class TempFolder : public ScratchFolder {
+public:
+    TempFolder() {
+        char buf[4096];
+        oldCwd = ::getcwd(buf, sizeof buf);
+        enter("");
+    }
+    ~TempFolder() {
+        (void)::chdir(oldCwd.c_str());
+        dos::init();
+    }
+
+    // Makes a host folder below the root the working directory and starts the DOS layer there.
+    int enter(const std::string& rel) {
+        std::filesystem::create_directories(host(rel));
+        if (::chdir(host(rel).c_str()) != 0) return 0;
+        return dos::init();
+    }
 
 private:
     std::string oldCwd;

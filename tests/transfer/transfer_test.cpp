@@ -456,7 +456,8 @@ TEST_F(Transfer, ADeviceThatCannotBeOpenedIsNamedAndNothingIsSent) {
         SentBytes sent;
         run(command);
         sent.stop();
-        EXPECT_THAT(boxes.texts(), ElementsAre("Cannot open the COM port: " + missing + ": No such file or directory."));
+        EXPECT_THAT(boxes.texts(),
+                    ElementsAre("Cannot open the COM port: " + missing + ": No such file or directory."));
         EXPECT_EQ(sent.bytes(), "");
         EXPECT_TRUE(state() == before);
     }
@@ -468,8 +469,8 @@ TEST_F(Transfer, ADeviceThatCannotBeOpenedIsNamedAndNothingIsSent) {
     boxes.shown.clear();
     load(*fullDocument(41));
     run(cmWriteRadio);
-    EXPECT_THAT(boxes.texts(), ElementsAre("Cannot open the COM port: /dev/ttyS0: Permission denied. Your user must be in "
-                                   "the dialout group to use it."));
+    EXPECT_THAT(boxes.texts(), ElementsAre("Cannot open the COM port: /dev/ttyS0: Permission denied. Your user must "
+                                           "be in the dialout group to use it."));
     EXPECT_EQ(wire->sent(), "");
     EXPECT_FALSE(wire->isOpen());
     EXPECT_FALSE(fs::exists(file("write.hex")));

@@ -137,7 +137,8 @@ TEST_F(FileDialogTest, BadFoldersAndDrivesKeepTheDialogOpen) {
         screen.key(kbEsc);
         std::string path;
         EXPECT_EQ(run(screen, path), cmCancel) << typed;
-        EXPECT_EQ(boxes.texts(), std::vector<std::string>{"The name is too long: a path has at most 79 characters"}) << typed;
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{"The name is too long: a path has at most 79 characters"})
+            << typed;
     }
 }
 

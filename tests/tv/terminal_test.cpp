@@ -17,6 +17,7 @@
 
 #include "tv/tv.h"
 #include "tests/support/files.h"
+#include "tests/support/temp_drive.h"
 #include "tests/support/tmux_session.h"
 
 namespace {
@@ -113,15 +114,8 @@ std::string selfPath() { return std::filesystem::read_symlink("/proc/self/exe").
 struct Terminal : ::testing::Test {
     void SetUp() override {
         if (std::system("tmux -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "no tmux";
-        char tmpl[] = "/tmp/qvrtvXXXXXX";  // nothing left over from an earlier run
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        mark = (dir / "mark").string();
     }
-    void TearDown() override {
-        tmux.reset();
-        if (!dir.empty()) std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { tmux.reset(); }
     // The demo in a shell that says when it has ended and then keeps the pane open.
     void start(const char* locale) {
         // A fresh server for each start, on a socket of its own: one just told to end may still hold its
@@ -166,8 +160,9 @@ struct Terminal : ::testing::Test {
         return at == std::string::npos ? "" : s.substr(at, s.find('\n', at) - at);
     }
     pid_t pid = 0;
-    std::filesystem::path dir;
-    std::string mark;
+    ScratchFolder scratch;
+    const std::filesystem::path dir = scratch.root;
+    const std::string mark = (dir / "mark").string();
     std::unique_ptr<Session> tmux;
 };
 
