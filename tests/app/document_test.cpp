@@ -1,7 +1,7 @@
 #include "app/document.h"
 #include "pc/dosfs.h"
-#include "tests/app/box_recorder.h"
-#include "tests/pc/temp_drive.h"
+#include "tests/support/box_recorder.h"
+#include "tests/support/temp_drive.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -262,8 +262,8 @@ TEST(DocumentSave, FailureIsShownAndLeavesTheFileAndTheDocument) {
     }
     EXPECT_EQ(saved, 0);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].first, "Could not save D:\\DOC.FPD: File too large");
-    EXPECT_EQ(boxes.shown[0].second, 0x0401);
+    EXPECT_EQ(boxes.shown[0].text, "Could not save D:\\DOC.FPD: File too large");
+    EXPECT_EQ(boxes.shown[0].options, 0x0401);
     EXPECT_EQ(drive.get("DOC.FPD"), "old");
     EXPECT_EQ(drive.count(""), 1u);  // no temporary file left
     EXPECT_TRUE(sameBytes(d.documentBytes(), before));

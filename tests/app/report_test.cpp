@@ -1,6 +1,7 @@
 #include "app/document.h"
-#include "tests/app/box_recorder.h"
-#include "tests/pc/temp_drive.h"
+#include "tests/support/box_recorder.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_drive.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,7 @@
 namespace {
 
 std::string fixture(const char* name) {
-    std::ifstream in(std::string(QVR_TEST_DATA) + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return readFile(std::string(QVR_TEST_DATA) + "/" + name);
 }
 
 template <std::size_t N>
@@ -193,8 +193,8 @@ TEST(Report, TargetThatCannotBeWrittenIsShownAndLeftAsItIs) {
         TDocument d;
         d.printReport(c.path);
         ASSERT_EQ(boxes.shown.size(), 1u) << c.path;
-        EXPECT_EQ(boxes.shown[0].first, c.box);
-        EXPECT_EQ(boxes.shown[0].second, 0x0401);
+        EXPECT_EQ(boxes.shown[0].text, c.box);
+        EXPECT_EQ(boxes.shown[0].options, 0x0401);
     }
     EXPECT_EQ(drive.count(""), 2u);
     EXPECT_TRUE(std::filesystem::is_fifo(drive.host("PIPE.TXT")));
@@ -212,7 +212,7 @@ TEST(Report, WriteThatFailsKeepsTheEarlierFileAndIsShownWithTheReason) {
         d.printReport("report.txt");
     }
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].first, "Could not print to D:\\REPORT.TXT: File too large");
+    EXPECT_EQ(boxes.shown[0].text, "Could not print to D:\\REPORT.TXT: File too large");
     EXPECT_EQ(drive.get("REPORT.TXT"), "the report of last week");
     EXPECT_EQ(drive.count(""), 1u);  // no temporary file left behind
 }

@@ -17,53 +17,25 @@
 #include "pc/dosfs.h"
 #include "tv/headless.h"
 #include "tv/msgbox.h"
-#include "tests/pc/temp_drive.h"
+#include "tests/support/box_recorder.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_drive.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct Box {
-    std::string text;
-    ushort options;
-    bool operator==(const Box&) const = default;
-};
-
 class Shell : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/qshellXXXXXX";
-        root = ::mkdtemp(tmpl);
         fs::create_directories(root / "SUB");
-        ::setenv("QVR530_DRIVE_D", root.c_str(), 1);
         ::setenv("QVR530_DRIVE_P", "/proc", 1);  // a folder where nothing can be created
-        old = fs::current_path();
-        fs::current_path(root);
         ASSERT_EQ(dos::init(), 1);
         TMyApp::helpFolder.clear();
-        setMessageBoxHook([this](const char* text, ushort options) {
-            boxes.push_back({text, options});
-            if (answers.empty()) return cmOK;
-            ushort answer = answers.front();
-            answers.erase(answers.begin());
-            return answer;
-        });
     }
     void TearDown() override {
-        setMessageBoxHook(nullptr);
-        fs::current_path(old);
-        ::unsetenv("QVR530_DRIVE_D");
         ::unsetenv("QVR530_DRIVE_P");
         ::unsetenv("QVR530_DRIVE_C");
-        dos::init();
-        fs::remove_all(root);
     }
     void copyHelpFile() {
         fs::copy_file(fs::path(QVR_BIN_DIR) / "QVR530.HLP", root / "QVR530.HLP");
@@ -75,9 +47,9 @@ protected:
         app.shutDown();
         EXPECT_FALSE(screen.starved()) << "the script ended before the program did";
     }
-    fs::path root, old;
-    std::vector<Box> boxes;
-    std::vector<ushort> answers;  // the buttons pressed in the boxes to come, in order; then OK
+    TempDrive drive;  // D:, the current directory
+    const fs::path root = drive.root;
+    BoxRecorder boxes;  // boxes.answers: the buttons pressed in the boxes to come, in order
 };
 
 // The menus as lines "name|command|key|help context|key text", submenus first, "-" for separators.
@@ -197,7 +169,7 @@ TEST_F(Shell, ShortcutKeysReachTheirCommands) {
     screen.key(kbEsc);
     screen.key(kbEsc);
     runApp(app, screen);  // Alt-X ends it
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(Shell, ShortcutKeysWorkWhileAMenuIsOpenAndCloseItFirst) {
@@ -232,7 +204,7 @@ TEST_F(Shell, ShortcutKeysWorkWhileAMenuIsOpenAndCloseItFirst) {
     screen.key(kbUp);  // "Quit", whose status line is empty as well: Alt-X ends the program
     screen.then([&] { EXPECT_EQ(trimmed(screen.row(24)), ""); });
     runApp(app, screen);
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(Shell, RadioMenuItemDoesNothing) {
@@ -244,13 +216,13 @@ TEST_F(Shell, RadioMenuItemDoesNothing) {
     screen.key(kbEnter);
     screen.then([&] { EXPECT_EQ(screen.text(), before); });
     runApp(app, screen);
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(Shell, HelpWithoutAHelpFileSaysSo) {
     std::ofstream(root / "QVR530.HLP") << "not a help file";
     for (int pass = 0; pass < 2; ++pass) {  // first a foreign file, then none at all
-        boxes.clear();
+        boxes.shown.clear();
         THeadless screen;
         TMyApp app;
         screen.key(kbF1);
@@ -258,7 +230,7 @@ TEST_F(Shell, HelpWithoutAHelpFileSaysSo) {
         screen.key(kbF1);
         screen.key(kbEsc);
         runApp(app, screen);
-        EXPECT_EQ(boxes, (std::vector<Box>(2, {"Could not open help file", 0x0401})));
+        EXPECT_EQ(boxes.shown, (std::vector<ShownBox>(2, {"Could not open help file", 0x0401})));
         EXPECT_EQ(TMyApp::helpInUse, 0);
         fs::remove(root / "QVR530.HLP");
     }
@@ -307,13 +279,13 @@ TEST_F(Shell, HelpShowsTheFocusedTopicOnceAndEscClosesIt) {
     screen.key(kbEsc);
     screen.then([&] { EXPECT_FALSE(screen.contains("COM Port")); });
     runApp(app, screen);
-    EXPECT_TRUE(boxes.empty()) << boxes[0].text;
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown[0].text;
 }
 
 TEST_F(Shell, HelpBesideTheProgramIsFoundAlsoWhereNoDriveReaches) {
     // The program's folder lies outside every drive: C: is mapped below the fixture's folder.
-    char tmpl[] = "/tmp/qbinXXXXXX";
-    const fs::path bin = ::mkdtemp(tmpl);
+    const ScratchFolder binFolder;
+    const fs::path bin = binFolder.root;
     fs::copy_file(fs::path(QVR_BIN_DIR) / "QVR530.HLP", bin / "QVR530.HLP");
     ::setenv("QVR530_DRIVE_C", (root / "SUB").c_str(), 1);
     ASSERT_EQ(dos::init(), 1);
@@ -327,8 +299,7 @@ TEST_F(Shell, HelpBesideTheProgramIsFoundAlsoWhereNoDriveReaches) {
         screen.key(kbEsc);
         runApp(app, screen);
     }
-    EXPECT_TRUE(boxes.empty());
-    fs::remove_all(bin);
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 // ---- File commands
@@ -432,7 +403,7 @@ TEST_F(Shell, OpenKeepsTheNameOfTheOpenedFile) {
         EXPECT_EQ(saved.substr(0, 80), nameField("D:\\B.FPD"));
         EXPECT_EQ(saved[80], 3);
         EXPECT_EQ(readFile(root / "OTHER.FPD"), other);
-        EXPECT_TRUE(boxes.empty());
+        EXPECT_TRUE(boxes.shown.empty());
     });
     runApp(app, screen);
 }
@@ -454,7 +425,7 @@ TEST_F(Shell, OpenThatCannotLoadChangesNothing) {
             EXPECT_EQ(app.documentBytes(), before) << typed;
         });
     }
-    screen.then([&] { EXPECT_TRUE(boxes.empty()); });
+    screen.then([&] { EXPECT_TRUE(boxes.shown.empty()); });
     HangGuard guard;
     runApp(app, screen);
 }
@@ -478,7 +449,7 @@ TEST_F(Shell, SaveWithoutANameOpensSaveAs) {
             ASSERT_EQ(bytes.size(), 49332u);
             EXPECT_EQ(bytes.substr(0, 11), std::string("D:\\NEW.FPD\0", 11));
             EXPECT_EQ(bytes[80], 3);
-            EXPECT_TRUE(boxes.empty());
+            EXPECT_TRUE(boxes.shown.empty());
         });
         runApp(app, screen);
     }
@@ -494,15 +465,15 @@ TEST_F(Shell, SaveAsWritesTheNewFileAndAFailureKeepsTheName) {
     screen.then([&] {
         EXPECT_STREQ(app.fileName, "D:\\SUB\\as.fpd");
         EXPECT_EQ(fs::file_size(root / "SUB" / "as.fpd"), 49332u);
-        EXPECT_TRUE(boxes.empty());
+        EXPECT_TRUE(boxes.shown.empty());
     });
     screen.alt('f');
     screen.key('a');
     screen.type("P:\\X.FPD");
     screen.key(kbEnter);
     screen.then([&] {
-        ASSERT_EQ(boxes.size(), 1u);  // the save's own error box names the file
-        EXPECT_NE(boxes[0].text.find("X.FPD"), std::string::npos) << boxes[0].text;
+        ASSERT_EQ(boxes.shown.size(), 1u);  // the save's own error box names the file
+        EXPECT_NE(boxes.shown[0].text.find("X.FPD"), std::string::npos) << boxes.shown[0].text;
         EXPECT_STREQ(app.fileName, "D:\\SUB\\as.fpd");
     });
     runApp(app, screen);
@@ -527,19 +498,19 @@ TEST_F(Shell, PrintToWritesTheReportAndKeepsTheDocumentName) {
 TEST_F(Shell, PrintToAsksBeforeItReplacesAFile) {
     const std::string car = markedDocument(1, "D:\\CAR.FPD");
     writeBytes(root / "CAR.FPD", car);
-    const Box question{"D:\\CAR.FPD exists. Replace it?", mfWarning | mfYesButton | mfNoButton | mfDefaultNo};
+    const ShownBox question{"D:\\CAR.FPD exists. Replace it?", mfWarning | mfYesButton | mfNoButton | mfDefaultNo};
     THeadless screen;
     TMyApp app;
     const ushort pressed[] = {cmNo, cmCancel, cmYes};  // Esc gives cmCancel
-    answers.assign(std::begin(pressed), std::end(pressed));
+    boxes.answers.assign(std::begin(pressed), std::end(pressed));
     for (ushort answer : pressed) {
         screen.alt('f');
         screen.key('p');
         screen.type("car");  // the dialog adds ".FPD"
         screen.key(kbEnter);
         screen.then([&, answer] {
-            ASSERT_FALSE(boxes.empty());
-            EXPECT_EQ(boxes.back(), question);
+            ASSERT_FALSE(boxes.shown.empty());
+            EXPECT_EQ(boxes.shown.back(), question);
             std::string now = readFile(root / "CAR.FPD");
             if (answer == cmYes)
                 EXPECT_NE(now.find("Radio General Features"), std::string::npos);
@@ -548,7 +519,7 @@ TEST_F(Shell, PrintToAsksBeforeItReplacesAFile) {
         });
     }
     screen.then([&] {
-        EXPECT_EQ(boxes.size(), 3u);
+        EXPECT_EQ(boxes.shown.size(), 3u);
         EXPECT_STREQ(app.fileName, "CONFIG.FPD");
     });
     runApp(app, screen);
@@ -585,10 +556,7 @@ const ushort quitBoxOptions = mfWarning | mfYesButton | mfNoButton | mfDefaultNo
 // was, and a second Alt-X once the folder is mended saves and quits, the file written once.
 TEST_F(Shell, QuitThatCannotSaveAsksAndNoGoesBack) {
     fs::create_directory(root / "CONFIG.FPD");
-    setMessageBoxHook([this](const char* text, ushort options) {
-        boxes.push_back({text, options});
-        return cmNo;
-    });
+    boxes.confirm = cmNo;
     {
         THeadless screen;
         TMyApp app;
@@ -596,13 +564,13 @@ TEST_F(Shell, QuitThatCannotSaveAsksAndNoGoesBack) {
         const std::string before = app.documentBytes();
         screen.key(kbAltX);
         screen.then([&] {
-            EXPECT_EQ(boxes, (std::vector<Box>{{quitBoxText, quitBoxOptions}}));
+            EXPECT_EQ(boxes.shown, (std::vector<ShownBox>{{quitBoxText, quitBoxOptions}}));
             EXPECT_TRUE(app.documentBytes() == before);
             EXPECT_TRUE(screen.contains("Alt-X Quit"));  // still running
             fs::remove(root / "CONFIG.FPD");
         });
         runApp(app, screen);
-        EXPECT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes.shown.size(), 1u);
         std::string bytes = readFile(root / "CONFIG.FPD");
         ASSERT_EQ(bytes.size(), 49332u);
         EXPECT_EQ(bytes[80], 2);
@@ -618,21 +586,20 @@ TEST_F(Shell, QuitAnywayKeepsTheErrorForTheErrorStream) {
     fs::create_directory(root / "CONFIG.FPD");
     for (bool signal : {false, true}) {
         SCOPED_TRACE(signal ? "a signal at the box" : "Yes");
-        boxes.clear();
+        boxes.shown.clear();
         TMyApp::exitError.clear();
         THeadless screen;
         TMyApp app;
-        setMessageBoxHook([&](const char* text, ushort options) {
-            boxes.push_back({text, options});
+        boxes.reply = [&](const ShownBox&) {
             if (!signal) return cmYes;
             app.saveAtExit();  // what the termination handler does
             return cmCancel;   // the box is unwound
-        });
+        };
         screen.key(kbAltX);
         if (app.valid(cmValid)) app.run();
         app.shutDown();
         EXPECT_FALSE(screen.starved()) << "the first Alt-X ends the program";
-        EXPECT_EQ(boxes, (std::vector<Box>{{quitBoxText, quitBoxOptions}}));
+        EXPECT_EQ(boxes.shown, (std::vector<ShownBox>{{quitBoxText, quitBoxOptions}}));
         EXPECT_EQ(TMyApp::exitError, exitErrorLine);
     }
 }

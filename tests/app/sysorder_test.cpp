@@ -1,5 +1,5 @@
 #include "app/document.h"
-#include "tests/app/box_recorder.h"
+#include "tests/support/box_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -214,8 +214,8 @@ TEST(SystemOrder, DeleteClearsTheRecordAndShowsTheLinkedCallsMessage) {
     d.calls[0].type = callTrunk;
     EXPECT_EQ(d.deleteTrunkSystem(), 1);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].first, " Delete the linked calls before deleting system");
-    EXPECT_EQ(boxes.shown[0].second, 0x0400);
+    EXPECT_EQ(boxes.shown[0].text, " Delete the linked calls before deleting system");
+    EXPECT_EQ(boxes.shown[0].options, 0x0400);
 }
 
 TEST(SystemOrder, AfterDeletingRecordZerosSystemTheNextInsertGoesBefore) {

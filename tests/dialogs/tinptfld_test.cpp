@@ -6,7 +6,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "tests/dialogs/uitest.h"
+#include "tests/support/uitest.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ TEST_F(InputFields, EmptyNumberReadsZeroAndPasses) {
     EXPECT_STREQ(num->text(), "");
     EXPECT_EQ(numOf(num), 0);
     EXPECT_TRUE(num->valid(cmOK));
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(InputFields, TypingReplacesTheSelectedTextAndLettersChangeNothing) {
@@ -92,7 +92,8 @@ TEST_F(InputFields, OutOfRangeRefusesTabAndEnterAndKeepsTheFocus) {
     screen.then([&] { EXPECT_TRUE(other->getState(sfFocused)); });
     screen.key(kbEsc);
     run(dialog);
-    EXPECT_EQ(boxes, (std::vector<std::string>{"Number must be from 0 to 255.", "Number must be from 0 to 255."}));
+    EXPECT_EQ(boxes.texts(),
+              (std::vector<std::string>{"Number must be from 0 to 255.", "Number must be from 0 to 255."}));
     EXPECT_EQ(numOf(num), 9);
 }
 
@@ -103,12 +104,12 @@ TEST_F(InputFields, ShiftTabAndCancelDoNotCheck) {
     screen.then([&] { EXPECT_TRUE(num->getState(sfFocused)); });
     screen.key(kbEsc);
     EXPECT_EQ(run(dialog), cmCancel);
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(boxes.shown.empty());
     // an empty field that must not be 0 reads "0" once checked
     TInputNum strict(TRect(0, 0, 6, 1), 4, 1, 9);
     EXPECT_FALSE(strict.valid(cmOK));
     EXPECT_STREQ(strict.text(), "0");
-    EXPECT_EQ(boxes.back(), "Number must be from 1 to 9.");
+    EXPECT_EQ(boxes.shown.back().text, "Number must be from 1 to 9.");
     EXPECT_TRUE(strict.valid(cmCancel));
     EXPECT_TRUE(strict.valid(cmValid));
 }
@@ -271,9 +272,9 @@ TEST_F(InputFields, ValueThatDoesNotFitIsShownOutOfRange) {
         EXPECT_STREQ(num->text(), c.shown);
     }
     setNum(num, 1000);
-    boxes.clear();
+    boxes.shown.clear();
     EXPECT_FALSE(num->valid(cmOK));
-    EXPECT_EQ(boxes, std::vector<std::string>{"Number must be from 0 to 255."});
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Number must be from 0 to 255."});
 }
 
 TEST_F(InputFields, YesNoKeys) {

@@ -5,7 +5,7 @@
 
 #include "dialogs/commands.h"
 #include "dialogs/tinptfld.h"
-#include "tests/dialogs/uitest.h"
+#include "tests/support/uitest.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ TEST_F(TrunkCall, RefusedWhenEveryRecordIsUsed) {
     std::memcpy(before, calls, sizeof calls);
     TView* v = app.validView(new TTrunkCallDialog(calls, 20));
     EXPECT_EQ(v, nullptr);
-    EXPECT_EQ(boxes, std::vector<std::string>{"All calls have been used"});
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"All calls have been used"});
     EXPECT_EQ(std::memcmp(before, calls, sizeof calls), 0);
 }
 
@@ -131,7 +131,7 @@ TEST_F(TrunkCall, PhoneNameRule) {
         SCOPED_TRACE(c.name);
         calls[0] = TCallRecord();
         addCalls(0, 1, 0);
-        boxes.clear();
+        boxes.shown.clear();
         TTrunkCallDialog* d = open(0);
         retype(name(d), c.name);
         TPoint item = callType(d)->makeGlobal(TPoint{1, c.phone ? 0 : 1});  // Phone, Dispatch
@@ -140,11 +140,12 @@ TEST_F(TrunkCall, PhoneNameRule) {
         if (!c.passes) screen.key(kbEsc);
         EXPECT_EQ(runOnce(d), c.passes ? cmOK : cmCancel);
         if (c.passes) {
-            EXPECT_TRUE(boxes.empty());
+            EXPECT_TRUE(boxes.shown.empty());
             EXPECT_STREQ(calls[0].trunk.name, c.name);
             EXPECT_EQ(int(calls[0].trunk.callType), c.phone ? 0 : 1);
         } else {
-            EXPECT_EQ(boxes, std::vector<std::string>{"Only 9 characters in the Call Name Field when Phone is selected"});
+            EXPECT_EQ(boxes.texts(),
+                      std::vector<std::string>{"Only 9 characters in the Call Name Field when Phone is selected"});
             EXPECT_STREQ(calls[0].trunk.name, "A");  // a refused OK stores nothing
         }
     }
@@ -155,7 +156,7 @@ TEST_F(TrunkCall, RxIdRuleAndTheTxIdFieldsOwnRange) {
     TTrunkCallDialog* d = open(0);
     retype(rxId(d), "0");
     screen.alt('o');
-    screen.then([&] { EXPECT_EQ(boxes, std::vector<std::string>{"Rx ID should be 1 to 250"}); });
+    screen.then([&] { EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Rx ID should be 1 to 250"}); });
     retype(rxId(d), "7");
     retype(txId(d), "300");
     screen.key(kbTab);  // refused by the field: the focus stays
@@ -166,7 +167,7 @@ TEST_F(TrunkCall, RxIdRuleAndTheTxIdFieldsOwnRange) {
     retype(txId(d), "0");  // Tx ID 0 passes
     screen.alt('o');
     EXPECT_EQ(runOnce(d), cmOK);
-    EXPECT_EQ(boxes, (std::vector<std::string>{"Rx ID should be 1 to 250", "Number must be from 0 to 250.",
+    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"Rx ID should be 1 to 250", "Number must be from 0 to 250.",
                                                "Number must be from 0 to 250."}));
     EXPECT_EQ(int(calls[0].trunk.rxId), 7);
     EXPECT_EQ(int(calls[0].trunk.txId), 0);
@@ -200,7 +201,7 @@ TEST_F(TrunkCall, NextPreviousAndAddStoreFirst) {
     EXPECT_EQ(int(calls[4].sysPos), 1);
     EXPECT_EQ(int(calls[4].trunk.rxId), 0);
     EXPECT_EQ(int(calls[5].sysPos), 2);
-    EXPECT_EQ(boxes, std::vector<std::string>{"Rx ID should be 1 to 250"});
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Rx ID should be 1 to 250"});
 }
 
 TEST_F(TrunkCall, AddWithEveryRecordUsed) {
@@ -210,18 +211,18 @@ TEST_F(TrunkCall, AddWithEveryRecordUsed) {
     screen.then([&] { EXPECT_EQ(callNumber(d), "31"); });
     screen.key(kbEsc);
     runOnce(d);
-    EXPECT_EQ(boxes, std::vector<std::string>{"All calls have been used"});
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"All calls have been used"});
 }
 
 TEST_F(TrunkCall, DeleteAsksAndShowsTheNextCallThenEnds) {
     addCalls(0, 2, 0);
     addCalls(2, 1, 1);
     TTrunkCallDialog* d = open(0);
-    screen.then([&] { confirm = cmNo; });
+    screen.then([&] { boxes.confirm = cmNo; });
     screen.alt('d');
     screen.then([&] {
         EXPECT_EQ(calls[0].trunk.name[0], 'A');
-        confirm = cmYes;
+        boxes.confirm = cmYes;
     });
     screen.alt('d');
     screen.then([&] {
@@ -232,8 +233,9 @@ TEST_F(TrunkCall, DeleteAsksAndShowsTheNextCallThenEnds) {
     clickOn(name(d));
     screen.alt('d');
     EXPECT_EQ(runOnce(d), cmDeleteCall);
-    EXPECT_EQ(boxes, (std::vector<std::string>{"Are you sure you want to delete", "Are you sure you want to delete",
-                                               "Are you sure you want to delete", "Last Call Deleted"}));
+    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"Are you sure you want to delete",
+                                                       "Are you sure you want to delete",
+                                                       "Are you sure you want to delete", "Last Call Deleted"}));
     EXPECT_EQ(int(calls[0].sysPos), 1);  // the other system's call, untouched
     EXPECT_EQ(int(calls[0].trunk.txId), 0);
     EXPECT_TRUE(isFreeCall(calls[1]));
@@ -247,7 +249,7 @@ TEST_F(TrunkCall, DeleteWithNoCallOfTheSystemLeftEnds) {
     screen.then([&] { calls[0].sysPos = 4; });
     screen.alt('d');
     EXPECT_EQ(runOnce(d), cmDeleteCall);
-    EXPECT_EQ(boxes, (std::vector<std::string>{"Are you sure you want to delete", "No Call to  Delete"}));
+    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"Are you sure you want to delete", "No Call to  Delete"}));
     EXPECT_EQ(int(calls[0].sysPos), 4);
     EXPECT_EQ(calls[0].trunk.name[0], 'A');
 }

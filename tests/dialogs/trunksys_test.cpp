@@ -9,7 +9,7 @@
 #include "dialogs/calllist.h"
 #include "dialogs/commands.h"
 #include "dialogs/tinptfld.h"
-#include "tests/dialogs/uitest.h"
+#include "tests/support/uitest.h"
 
 namespace {
 
@@ -175,11 +175,11 @@ TEST_F(TrunkSys, OkWithABadValueShowsItsMessageOnceAndStoresNothing) {
     TTrunkSysDialog* d = open(0);
     retype(tx(d, 3), "444.0000");
     screen.alt('o');
-    screen.then([&] { EXPECT_EQ(boxes, std::vector<std::string>{"Tx Frequency Out of range"}); });
+    screen.then([&] { EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Tx Frequency Out of range"}); });
     screen.key(kbEsc);
     EXPECT_EQ(runOnce(d), cmCancel);
     EXPECT_EQ(std::memcmp(&systems[0], &before, sizeof before), 0);
-    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
 TEST_F(TrunkSys, RulesThroughTheDialog) {
@@ -198,7 +198,7 @@ TEST_F(TrunkSys, RulesThroughTheDialog) {
     addSystems(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expect);
-        boxes.clear();
+        boxes.shown.clear();
         systems[0].trunk.tacId = c.tacId;
         TTrunkSysDialog* d = open(0);
         retype(num(d, c.field), c.typed);
@@ -206,8 +206,8 @@ TEST_F(TrunkSys, RulesThroughTheDialog) {
         screen.alt('o');
         screen.key(kbEsc);
         EXPECT_EQ(runOnce(d), cmCancel);
-        ASSERT_FALSE(boxes.empty());
-        EXPECT_EQ(boxes[0], c.expect);
+        ASSERT_FALSE(boxes.shown.empty());
+        EXPECT_EQ(boxes.shown[0].text, c.expect);
     }
 }
 
@@ -215,12 +215,12 @@ TEST_F(TrunkSys, NextPreviousAndAddSystemStoreBeforeTheCheck) {
     for (char key : {'n', 'p', 'a'}) {
         SCOPED_TRACE(key);
         addSystems(2);
-        boxes.clear();
+        boxes.shown.clear();
         TTrunkSysDialog* d = open(1);
         retype(tx(d, 3), "444.0000");
         screen.alt(key);
         screen.then([&] {
-            EXPECT_EQ(boxes, std::vector<std::string>{"Tx Frequency Out of range"});
+            EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Tx Frequency Out of range"});
             EXPECT_STREQ(systems[0].trunk.repeater[2].txFreq, "444.0000");
         });
         screen.key(kbEsc);
@@ -305,15 +305,16 @@ TEST_F(TrunkSys, DeleteAsksFirst) {
     addSystems(1);
     TTrunkSysDialog* d = open(0);
     retype(tx(d, 1), "444.0000");  // the rules do not run for Delete
-    screen.then([&] { confirm = cmNo; });
+    screen.then([&] { boxes.confirm = cmNo; });
     screen.alt('d');
     screen.then([&] {
         EXPECT_STREQ(systems[0].trunk.repeater[0].txFreq, "450.0000");
-        confirm = cmYes;
+        boxes.confirm = cmYes;
     });
     screen.alt('d');
     EXPECT_EQ(runOnce(d), cmDeleteSystem);
-    EXPECT_EQ(boxes, (std::vector<std::string>{"Are you sure you want to delete", "Are you sure you want to delete"}));
+    EXPECT_EQ(boxes.texts(),
+              (std::vector<std::string>{"Are you sure you want to delete", "Are you sure you want to delete"}));
     EXPECT_STREQ(systems[0].trunk.repeater[0].txFreq, "444.0000");
 }
 
@@ -332,7 +333,7 @@ TEST_F(TrunkSys, EditCallStoresFirstAndOpensTheCallEditor) {
     EXPECT_EQ(runOnce(d), cmCancel);
     EXPECT_EQ(int(calls[0].sysPos), 1);  // the call editor made the system's first call
     EXPECT_EQ(int(calls[0].type), callTrunk);
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(TrunkSys, EditCallRefusedByTheRulesOrForWantOfRecords) {
@@ -343,17 +344,17 @@ TEST_F(TrunkSys, EditCallRefusedByTheRulesOrForWantOfRecords) {
     screen.then([&] { EXPECT_FALSE(screen.contains("Trunking Call")); });
     screen.key(kbEsc);
     runOnce(d);
-    EXPECT_EQ(boxes, std::vector<std::string>{"Tx Frequency Out of range"});
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Tx Frequency Out of range"});
     EXPECT_TRUE(isFreeCall(calls[0]));
 
     for (TCallRecord& c : calls) c.type = callTrunk, c.sysPos = 9;
-    boxes.clear();
+    boxes.shown.clear();
     d = open(0);
     screen.alt('e');
     screen.then([&] { EXPECT_TRUE(screen.contains("Trunking System")); });
     screen.key(kbEsc);
     EXPECT_EQ(runOnce(d), cmCancel);
-    EXPECT_EQ(boxes, std::vector<std::string>{"All calls have been used"});
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"All calls have been used"});
 }
 
 TEST_F(TrunkSys, DamagedRecordIsShownAndStoredInsideItsFields) {
@@ -367,7 +368,7 @@ TEST_F(TrunkSys, DamagedRecordIsShownAndStoredInsideItsFields) {
     screen.alt('n');  // stored, then refused by the rules
     screen.key(kbEsc);
     runOnce(d);
-    EXPECT_FALSE(boxes.empty());
+    EXPECT_FALSE(boxes.shown.empty());
     EXPECT_EQ(systems[0].trunk.repeater[0].txFreq[8], 0);
     EXPECT_EQ(int(systems[0].type), sysTrunk);
 }

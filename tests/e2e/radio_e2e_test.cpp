@@ -12,7 +12,9 @@
 #include <iterator>
 #include <string>
 
-#include "tmux_session.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_drive.h"
+#include "tests/support/tmux_session.h"
 
 namespace fs = std::filesystem;
 
@@ -22,9 +24,6 @@ class ReadE2E : public ::testing::Test {
 protected:
     void SetUp() override {
         if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-        char tmpl[] = "/tmp/qreadXXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir = tmpl;
         program = std::string(QVR_BIN_DIR) + "/QVR530.EXE";
         // The session's document: no name yet, COM 1, every other byte of it something a Read would change.
         seed.assign(49332, '\0');
@@ -35,11 +34,9 @@ protected:
     }
     void TearDown() override {
         ::unsetenv("QVR530_COM1");
-        if (!dir.empty()) fs::remove_all(dir);
     }
     std::string config() const {
-        std::ifstream in(dir / "CONFIG.FPD", std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return readFile(dir / "CONFIG.FPD");
     }
     static void programRead(const Session& s) {
         s.keys("M-p");
@@ -47,7 +44,8 @@ protected:
         s.keys("r");
     }
 
-    fs::path dir;
+    ScratchFolder scratch;
+    const fs::path dir = scratch.root;
     std::string program, seed;
 };
 

@@ -17,8 +17,10 @@
 
 #include "app/document.h"
 #include "tests/sim/radiosim.h"
-#include "tests/transfer/images.h"
-#include "tmux_session.h"
+#include "tests/support/images.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_drive.h"
+#include "tests/support/tmux_session.h"
 
 namespace fs = std::filesystem;
 
@@ -28,46 +30,27 @@ class ShellE2E : public ::testing::Test {
 protected:
     void SetUp() override {
         if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-        char tmpl[] = "/tmp/qe2eXXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        root = tmpl;
-        start = root / "start";
-        docs = root / "docs";
         fs::create_directories(start);
         fs::create_directories(docs);
         program = std::string(QVR_BIN_DIR) + "/QVR530.EXE";
     }
-    void TearDown() override {
-        if (!root.empty()) fs::remove_all(root);
-    }
-    // The start folder in DOS form, on drive C: (the host root).
-    std::string startDos() const {
-        std::string dos = "C:" + start.string();
+    // A host folder in DOS form, on drive C: (the host root).
+    static std::string onC(const fs::path& folder) {
+        std::string dos = "C:" + folder.string();
         for (char& c : dos)
             if (c == '/') c = '\\';
         return dos;
     }
-    fs::path root, start, docs;
+    ScratchFolder scratch;
+    const fs::path root = scratch.root, start = root / "start", docs = root / "docs";
     std::string program;
 };
 
 // The process has ended: it is gone, or a zombie nobody has reaped yet (once tmux has gone, the program's
 // new parent may be slow to reap it, or never do so).
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// The exit status that the shell wrote down once the program had ended.
-std::string exitStatus(const fs::path& file) {
-    Session::waitUntil([&] { return slurp(file).find('\n') != std::string::npos; });
-    return slurp(file);
-}
-
 bool ended(pid_t pid) {
     if (::kill(pid, 0) != 0) return true;
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
     std::size_t at = stat.rfind(')');
     return at == std::string::npos || stat.compare(at, 3, ") Z") == 0;
 }
@@ -137,10 +120,7 @@ std::vector<std::vector<StyledCell>> parseStyled(const std::string& s) {
 }  // namespace
 
 TEST_F(ShellE2E, FirstRunDrawsMenusQuitsWithAltXAndTheSecondRunShowsItsState) {
-    // The DOS form of the documents folder on drive C: (the host root).
-    std::string docsDos = "C:" + docs.string();
-    for (char& c : docsDos)
-        if (c == '/') c = '\\';
+    const std::string docsDos = onC(docs);
     {
         Session s(start, program);
         ASSERT_TRUE(s.waitFor("Alt-X Quit")) << s.screen();
@@ -300,7 +280,7 @@ TEST_F(ShellE2E, ConfigThatCannotBeWrittenAtExitIsOneLineOnTheErrorStreamAndStat
             }
             ASSERT_TRUE(s.waitForExit()) << s.screen();
         }
-        EXPECT_EQ(slurp(errors), "QVR530: Could not save " + startDos() + "\\CONFIG.FPD: Is a directory\n");
+        EXPECT_EQ(readFile(errors), "QVR530: Could not save " + onC(start) + "\\CONFIG.FPD: Is a directory\n");
         EXPECT_EQ(exitStatus(status), "1\n");
     }
 }
@@ -348,7 +328,7 @@ TEST_F(ShellE2E, ASecondSignalDuringAWriteStopsItGivesTheDeviceBackAndSaves) {
         ::kill(pid, c.second);
         EXPECT_TRUE(Session::waitUntil([&] { return ended(pid); })) << "the program did not end";
         EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(3));
-        EXPECT_TRUE(slurp(start / "CONFIG.FPD") == bytes) << "the document was not saved";
+        EXPECT_TRUE(readFile(start / "CONFIG.FPD") == bytes) << "the document was not saved";
         EXPECT_EQ(exitStatus(status), "0\n");
         EXPECT_EQ(radio.received().find("*RST"), std::string::npos) << "the write went to its end";
         EXPECT_LT(radio.hexLinesStored(), 401u);

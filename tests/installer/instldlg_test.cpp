@@ -18,6 +18,9 @@
 #include "pc/dosfs.h"
 #include "tv/headless.h"
 #include "tv/msgbox.h"
+#include "tests/support/box_recorder.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_drive.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
@@ -31,11 +34,6 @@ const char* const overwrite =
     "The install path already exists and files may be overwritten.  Do you want to continue anyway?";
 const ushort errorBox = 0x0401, infoBox = 0x0402, confirmBox = 0x0303;
 
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void writeAll(const fs::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary);
     out << bytes;
@@ -47,15 +45,6 @@ std::string binaryBytes(std::size_t n, unsigned seed) {
     std::string s = "MZ\r\n\x1a\n\r\0\xff"s;
     while (s.size() < n) s += char(gen() & 0xFF);
     return s;
-}
-
-struct Box {
-    std::string text;
-    ushort options;
-    friend bool operator==(const Box&, const Box&) = default;
-};
-std::ostream& operator<<(std::ostream& os, const Box& b) {
-    return os << '{' << '"' << b.text << "\", 0x" << std::hex << b.options << std::dec << '}';
 }
 
 // Maps the drives (every other drive letter unmapped), enters `cwd` and lets the DOS layer start there.
@@ -116,11 +105,11 @@ std::vector<std::string> listing(const fs::path& dir) {
 class InstallerTest : public ::testing::Test {
 protected:
     fs::path home = fs::current_path();
-    fs::path root;  // drive C:
+    ScratchFolder scratch;
+    const fs::path root = scratch.root;  // drive C:
     fs::path source;
     std::string exeBytes = binaryBytes(70000, 1), hlpBytes = binaryBytes(5000, 2);
-    std::vector<Box> boxes;
-    ushort overwriteAnswer = cmYes;
+    BoxRecorder boxes;  // the overwrite question is answered boxes.confirm
     // Where the installer starts: each run starts there afresh, as a new process would.
     std::vector<std::pair<char, fs::path>> drives;
     fs::path startDir;
@@ -130,25 +119,14 @@ protected:
     }
 
     void SetUp() override {
-        root = fs::temp_directory_path() / ("qvr-install-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
         source = root / "SRC";
         fs::create_directories(source);
         writeAll(source / "QVR530.EXE", exeBytes);
         writeAll(source / "QVR530.HLP", hlpBytes);
         fs::permissions(source / "QVR530.EXE", fs::perms::owner_exec | fs::perms::group_exec, fs::perm_options::add);
         startIn({{'C', root}}, source);
-        setMessageBoxHook([this](const char* text, ushort options) {
-            boxes.push_back({text, options});
-            return options == confirmBox ? overwriteAnswer : ushort(cmOK);
-        });
     }
-    void TearDown() override {
-        setMessageBoxHook(nullptr);
-        fs::current_path(home);
-        fs::remove_all(root);
-    }
+    void TearDown() override { fs::current_path(home); }
 
     // One run of the installer on a fresh screen: `script` adds the input, which ends the dialog.
     void run(const std::function<void(THeadless&, TMyApp&)>& script) {
@@ -181,13 +159,13 @@ protected:
         auto sameMode = [&](const char* name) {
             return fs::status(dir / name).permissions() == fs::status(source / name).permissions();
         };
-        return readAll(dir / "QVR530.EXE") == exeBytes && readAll(dir / "QVR530.HLP") == hlpBytes &&
+        return readFile(dir / "QVR530.EXE") == exeBytes && readFile(dir / "QVR530.HLP") == hlpBytes &&
                sameMode("QVR530.EXE") && sameMode("QVR530.HLP");
     }
 };
 
-const std::vector<Box> complete = {{"Installation complete.", infoBox}};
-std::vector<Box> failed(const char* first) { return {{first, errorBox}, {"Installation failed!", errorBox}}; }
+const std::vector<ShownBox> complete = {{"Installation complete.", infoBox}};
+std::vector<ShownBox> failed(const char* first) { return {{first, errorBox}, {"Installation failed!", errorBox}}; }
 
 TEST(ShortenPath, ShowsDriveLeadingFoldersAndLastPart) {
     const std::pair<std::string, std::string> cases[] = {
@@ -220,7 +198,7 @@ TEST_F(InstallerTest, ShowsItsLayoutAndCancelLeavesEverythingAsItWas) {
         });
         screen.key(kbEsc);
     });
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(listing(root), std::vector<std::string>{"SRC"});
 }
 
@@ -246,9 +224,9 @@ TEST_F(InstallerTest, RefusesDestinationsThatAreNoFolderPath) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dest);
-        boxes.clear();
+        boxes.shown.clear();
         refused(c.dest);
-        EXPECT_EQ(boxes, (std::vector<Box>{{"Invalid drive or directory!", errorBox}}));
+        EXPECT_EQ(boxes.shown, (std::vector<ShownBox>{{"Invalid drive or directory!", errorBox}}));
         std::vector<std::string> expected = c.made;
         expected.push_back("SRC");
         std::sort(expected.begin(), expected.end());
@@ -270,9 +248,10 @@ TEST_F(InstallerTest, AFolderDeeperThanDosAllowsSaysSoWithTheLimit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dest);
-        boxes.clear();
+        boxes.shown.clear();
         refused(c.dest);
-        EXPECT_EQ(boxes, (std::vector<Box>{{"The name is too long: a folder has at most 66 characters", errorBox}}));
+        EXPECT_EQ(boxes.shown,
+                  (std::vector<ShownBox>{{"The name is too long: a folder has at most 66 characters", errorBox}}));
         fs::path deepest = root;
         for (int i = 0; i < c.made; ++i) deepest /= part;
         EXPECT_EQ(listing(deepest), c.made ? std::vector<std::string>{} : std::vector<std::string>{"SRC"});
@@ -293,9 +272,9 @@ TEST_F(InstallerTest, InstallsTheFilesByteForByteIntoTheTypedFolder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dest);
-        boxes.clear();
+        boxes.shown.clear();
         install(c.dest, thanksStatus);
-        EXPECT_EQ(boxes, complete);
+        EXPECT_EQ(boxes.shown, complete);
         EXPECT_TRUE(installedIn(c.folder));
         EXPECT_EQ(listing(c.folder), (std::vector<std::string>{"QVR530.EXE", "QVR530.HLP"}));
         for (const auto& e : fs::directory_iterator(root))
@@ -311,7 +290,7 @@ TEST_F(InstallerTest, ReadsTheSourceFromTheRootOfADrive) {
         screen.then([&] { expectEnded(app, thanksStatus); });
         screen.key(kbEnter);
     });
-    EXPECT_EQ(boxes, complete);
+    EXPECT_EQ(boxes.shown, complete);
     EXPECT_TRUE(installedIn(root / "QVR530"));
 }
 
@@ -320,44 +299,44 @@ TEST_F(InstallerTest, AsksOnceBeforeOverwritingAndNoLeavesTheInstalledFiles) {
     install("C:\\QVR530", thanksStatus);
     writeAll(dest / "QVR530.EXE", "old program");
     writeAll(dest / "QVR530.HLP", "old help");
-    boxes.clear();
-    overwriteAnswer = cmNo;
+    boxes.shown.clear();
+    boxes.confirm = cmNo;
     run([&](THeadless& screen, TMyApp& app) {
         tryDest(screen, "C:\\QVR530");
         screen.then([&] {
             expectRetry(app, "Please select different drive or directory.");
-            EXPECT_EQ(boxes, (std::vector<Box>{{overwrite, confirmBox}}));
-            EXPECT_EQ(readAll(dest / "QVR530.EXE"), "old program");
-            EXPECT_EQ(readAll(dest / "QVR530.HLP"), "old help");
-            boxes.clear();
-            overwriteAnswer = cmYes;
+            EXPECT_EQ(boxes.shown, (std::vector<ShownBox>{{overwrite, confirmBox}}));
+            EXPECT_EQ(readFile(dest / "QVR530.EXE"), "old program");
+            EXPECT_EQ(readFile(dest / "QVR530.HLP"), "old help");
+            boxes.shown.clear();
+            boxes.confirm = cmYes;
         });
         screen.alt('i');  // another try, into the same folder
         screen.then([&] { expectEnded(app, thanksStatus); });
         screen.key(kbEnter);
     });
     // The help file is replaced without a question.
-    EXPECT_EQ(boxes, (std::vector<Box>{{overwrite, confirmBox}, complete[0]}));
+    EXPECT_EQ(boxes.shown, (std::vector<ShownBox>{{overwrite, confirmBox}, complete[0]}));
     EXPECT_TRUE(installedIn(dest));
 }
 
 TEST_F(InstallerTest, InstallingIntoTheSourceFolderKeepsTheFiles) {
     install("C:\\SRC", thanksStatus);
-    EXPECT_EQ(boxes, (std::vector<Box>{{overwrite, confirmBox}, complete[0]}));
+    EXPECT_EQ(boxes.shown, (std::vector<ShownBox>{{overwrite, confirmBox}, complete[0]}));
     EXPECT_TRUE(installedIn(source));
 }
 
 TEST_F(InstallerTest, AMissingSourceFileFailsTheInstallation) {
     for (const char* missing : {"QVR530.EXE", "QVR530.HLP"}) {
         SCOPED_TRACE(missing);
-        boxes.clear();
+        boxes.shown.clear();
         fs::remove_all(root / "QVR530");
         writeAll(source / "QVR530.EXE", exeBytes);
         writeAll(source / "QVR530.HLP", hlpBytes);
         fs::permissions(source / "QVR530.EXE", fs::perms::owner_exec | fs::perms::group_exec, fs::perm_options::add);
         fs::remove(source / missing);
         install("C:\\QVR530", failedStatus);
-        EXPECT_EQ(boxes, failed("Cannot find source file."));
+        EXPECT_EQ(boxes.shown, failed("Cannot find source file."));
         EXPECT_FALSE(fs::exists(root / "QVR530" / missing));
     }
 }
@@ -367,14 +346,14 @@ TEST_F(InstallerTest, AFailedWriteLeavesNoPartialFileAndIsReported) {
     // The help file cannot be created: a folder has its name.
     fs::create_directories(dest / "QVR530.HLP");
     install("C:\\QVR530", failedStatus);
-    EXPECT_EQ(boxes, failed("Cannot copy file."));
-    EXPECT_EQ(readAll(dest / "QVR530.EXE"), exeBytes);
+    EXPECT_EQ(boxes.shown, failed("Cannot copy file."));
+    EXPECT_EQ(readFile(dest / "QVR530.EXE"), exeBytes);
 
     // The disk fills up while the program file is written over an older installation.
     fs::remove_all(dest);
     fs::create_directories(dest);
     writeAll(dest / "QVR530.EXE", "old program");
-    boxes.clear();
+    boxes.shown.clear();
     struct rlimit old;
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
     struct rlimit small = old;
@@ -384,10 +363,10 @@ TEST_F(InstallerTest, AFailedWriteLeavesNoPartialFileAndIsReported) {
     install("C:\\QVR530", failedStatus);
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
-    EXPECT_EQ(boxes, (std::vector<Box>{{overwrite, confirmBox}, {"Cannot copy file.", errorBox},
-                                       {"Installation failed!", errorBox}}));
+    EXPECT_EQ(boxes.shown, (std::vector<ShownBox>{{overwrite, confirmBox}, {"Cannot copy file.", errorBox},
+                                                   {"Installation failed!", errorBox}}));
     EXPECT_EQ(listing(dest), std::vector<std::string>{"QVR530.EXE"});
-    EXPECT_EQ(readAll(dest / "QVR530.EXE"), "old program");
+    EXPECT_EQ(readFile(dest / "QVR530.EXE"), "old program");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #include "pc/dosfs.h"
-#include "tests/pc/temp_drive.h"
+#include "tests/support/temp_drive.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>

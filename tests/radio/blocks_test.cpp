@@ -3,7 +3,8 @@
 #include "radio/image.h"
 #include "radio/link.h"
 
-#include "document.h"
+#include "tests/support/box_recorder.h"
+#include "tests/support/document.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,7 @@ TEST(SystemBlock, AdjacentNumbersAreWrittenAndReadBack) {
     auto link = doc.link();
     link->encodeTrunkSystem(0);
     EXPECT_EQ(bytesOf(link->trunkSysImage.bytes + 12, 4), (std::vector<int>{0xFF, 0xC0, 0xF1, 0xC1}));
-    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(link->systemDefinitionError, 0);
 
     doc.systems[1].clear();
@@ -114,13 +115,13 @@ TEST(SystemBlock, AdjacentSystemThatIsNotTrunkingIsReported) {
         link->encodeTrunkSystem(9);
         EXPECT_EQ(link->trunkSysImage.bytes[12], c.byte12) << c.adjacent;
         if (!c.text) {
-            EXPECT_TRUE(boxes.boxes.empty()) << c.adjacent;
+            EXPECT_TRUE(boxes.shown.empty()) << c.adjacent;
             EXPECT_EQ(link->systemDefinitionError, 0);
             continue;
         }
-        ASSERT_EQ(boxes.boxes.size(), 1u) << c.adjacent;
-        EXPECT_EQ(boxes.boxes[0].text, c.text);
-        EXPECT_EQ(boxes.boxes[0].options, 0x0401);
+        ASSERT_EQ(boxes.shown.size(), 1u) << c.adjacent;
+        EXPECT_EQ(boxes.shown[0].text, c.text);
+        EXPECT_EQ(boxes.shown[0].options, 0x0401);
         EXPECT_EQ(link->systemDefinitionError, 1);
     }
 }
@@ -135,9 +136,9 @@ TEST(SystemBlock, AdjacentErrorNamesThePositionInUseNotAFreeSlot) {
     t.adjacent[2] = 3;
     auto link = doc.link();
     link->encodeTrunkSystem(0);
-    ASSERT_EQ(boxes.boxes.size(), 2u);  // one box per bad entry
-    EXPECT_EQ(boxes.boxes[0].text, "Error in Trunking system 6. Adjacent system 2 does not exists");
-    EXPECT_EQ(boxes.boxes[1].text, "Error in Trunking system 6. Adjacent system 3 does not exists");
+    ASSERT_EQ(boxes.shown.size(), 2u);  // one box per bad entry
+    EXPECT_EQ(boxes.shown[0].text, "Error in Trunking system 6. Adjacent system 2 does not exists");
+    EXPECT_EQ(boxes.shown[1].text, "Error in Trunking system 6. Adjacent system 3 does not exists");
     EXPECT_EQ(bytesOf(link->trunkSysImage.bytes + 12, 4), (std::vector<int>{0xC1, 0xC5, 0xC2, 0xFF}));
 }
 

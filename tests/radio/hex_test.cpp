@@ -1,6 +1,7 @@
 #include "radio/hex.h"
 
-#include "document.h"
+#include "tests/support/box_recorder.h"
+#include "tests/support/document.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ TEST(ReadBlock, ReadsLinesInOrderIgnoringCase) {
     EXPECT_EQ(readBlock(dest, 0x8000, 0x8020, in), 0);
     EXPECT_EQ(std::memcmp(dest, ones, 16), 0);
     EXPECT_EQ(std::memcmp(dest + 16, counting, 16), 0);
-    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST(ReadBlock, ALineWhoseChecksumDoesNotFitIsRefused) {
@@ -95,10 +96,10 @@ TEST(ReadBlock, ALineWhoseChecksumDoesNotFitIsRefused) {
         EXPECT_EQ(std::memcmp(dest, ones, 16), 0) << c.name;
         if (c.accepted) {
             EXPECT_EQ(std::memcmp(dest + 16, counting, 16), 0) << c.name;
-            EXPECT_TRUE(boxes.boxes.empty()) << c.name;
+            EXPECT_TRUE(boxes.shown.empty()) << c.name;
         } else {
-            ASSERT_EQ(boxes.boxes.size(), 1u) << c.name;
-            EXPECT_EQ(boxes.boxes[0].text, "Data Conversion Error - Make a read again");
+            ASSERT_EQ(boxes.shown.size(), 1u) << c.name;
+            EXPECT_EQ(boxes.shown[0].text, "Data Conversion Error - Make a read again");
         }
     }
 }
@@ -138,9 +139,9 @@ TEST(ReadBlock, StopsAtABadLineWithTheMessageAndKeepsWhatCameBefore) {
         EXPECT_EQ(readBlock(dest, 0x8000, 0x8030, in), 1) << bad;
         EXPECT_EQ(std::memcmp(dest, counting, 16), 0);
         EXPECT_EQ(dest[16], 0);
-        ASSERT_EQ(boxes.boxes.size(), 1u) << bad;
-        EXPECT_EQ(boxes.boxes[0].text, "Data Conversion Error - Make a read again");
-        EXPECT_EQ(boxes.boxes[0].options, 0x0401);
+        ASSERT_EQ(boxes.shown.size(), 1u) << bad;
+        EXPECT_EQ(boxes.shown[0].text, "Data Conversion Error - Make a read again");
+        EXPECT_EQ(boxes.shown[0].options, 0x0401);
         EXPECT_FALSE(in.fail());
     }
 }
@@ -150,7 +151,7 @@ TEST(ReadBlock, EndOfTextStopsWithoutMessage) {
     std::istringstream in(receivedLine(0x8000, counting));
     uint8_t dest[32];
     EXPECT_EQ(readBlock(dest, 0x8000, 0x8020, in), 1);
-    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(boxes.shown.empty());
     EXPECT_TRUE(in.fail());
     // The last line may lack its LF.
     std::string last = receivedLine(0x9900, counting);

@@ -3,8 +3,10 @@
 #include "radio/hex.h"
 #include "radio/link.h"
 
-#include "document.h"
-#include "random_document.h"
+#include "tests/support/box_recorder.h"
+#include "tests/support/document.h"
+#include "tests/support/files.h"
+#include "tests/support/random_document.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -100,8 +102,8 @@ TEST(ImageText, IsBuiltAlsoWhenTheOutcomeWillRefuseIt) {
     EXPECT_EQ(link->buildImageText(), imageTextLength);
     EXPECT_EQ(link->systemDefinitionError, 1);
     EXPECT_EQ(link->callWritten, 0);
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, "Error in Trunking system 1. Adjacent system 2 does not exists");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Error in Trunking system 1. Adjacent system 2 does not exists");
 }
 
 // ---- Random documents ----
@@ -168,7 +170,7 @@ TEST(ImageText, RandomDocumentsReadBackEqual) {
         ASSERT_EQ(reader->readImageText(writer->textBuffer, length), imageComplete) << "seed " << seed;
         expectReadBack(*doc, *back, seed);
     }
-    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 // ---- Reading received text ----
@@ -206,13 +208,13 @@ TEST_F(Received, CrLfDoubledLfAndLowercaseTextsDecode) {
         ASSERT_EQ(read(received), imageComplete);
         expectReadBack(*doc, *back, 7);
     }
-    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(Received, TextEndingEarlyKeepsWhatWasDecoded) {
     // Cut before call record 10's line: systems and calls 0..9 decode, features from the defaults.
     EXPECT_EQ(read(text.substr(0, 310 * hexLineLength)), imageStoppedQuietly);
-    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(boxes.shown.empty());
     for (int p = 0; p < numSystems; ++p) EXPECT_EQ(+back->slots[p].type, +doc->slots[p].type);
     for (int c = 0; c < 10; ++c) EXPECT_EQ(+back->calls[c].type, +doc->calls[c].type);
     for (int c = 10; c < numCalls; ++c) EXPECT_EQ(+back->calls[c].type, callFree);
@@ -223,7 +225,7 @@ TEST_F(Received, TextEndingEarlyKeepsWhatWasDecoded) {
     // A line cut short cannot hold its bytes: the message, and the call is not taken.
     *back = Document();
     EXPECT_EQ(read(text.substr(0, 310 * hexLineLength + 20)), imageStoppedBoxed);
-    EXPECT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(+back->calls[10].type, callFree);
 }
 
@@ -231,17 +233,17 @@ TEST_F(Received, ALineForAnotherAddressStopsItsLoopWithTheMessage) {
     std::string bad = text;
     bad.replace(400 * hexLineLength, 9, ":10990100");  // the features line
     EXPECT_EQ(read(bad), imageStoppedBoxed);
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, "Data Conversion Error - Make a read again");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Data Conversion Error - Make a read again");
     for (int c = 0; c < numCalls; ++c) EXPECT_EQ(+back->calls[c].type, +doc->calls[c].type);
 
     // A bad system line: the positions before it are kept, the system loop ends there.
-    boxes.boxes.clear();
+    boxes.shown.clear();
     *back = Document();
     bad = text;
     bad.replace(6 * 3 * hexLineLength + 2 * hexLineLength, 9, ":10808000");  // in position 3
     EXPECT_EQ(read(bad), imageStoppedBoxed);
-    EXPECT_FALSE(boxes.boxes.empty());
+    EXPECT_FALSE(boxes.shown.empty());
     for (int p = 0; p < 3; ++p) EXPECT_EQ(+back->slots[p].type, +doc->slots[p].type);
     for (int p = 3; p < numSystems; ++p) EXPECT_EQ(+back->slots[p].type, sysFree);
 }
@@ -277,15 +279,10 @@ TEST(ReadImage, KindMarksOfReceivedBlocks) {
     for (int c = 0; c < 4; ++c) EXPECT_EQ(+doc.calls[c].type, callTypes[c]) << c;
     EXPECT_EQ(+doc.calls[2].sysPos, 49);
     EXPECT_EQ(+doc.calls[1].sysPos, freeSysPos);
-    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 // ---- An outside Intel HEX reader ----
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 TEST(ImageText, OutsideIntelHexReaderSeesTheContiguousImage) {
     if (std::system("command -v srec_cat >/dev/null 2>&1") != 0)
@@ -333,12 +330,12 @@ TEST(ImageText, OutsideIntelHexReaderSeesTheContiguousImage) {
     const std::string convert =
         "srec_cat '" + hexPath + "' -Intel -offset -0x8000 -o '" + binPath + "' -Binary >'" + infoPath + "' 2>&1";
     const std::string info = "srec_info '" + hexPath + "' -Intel >'" + infoPath + "' 2>&1";
-    ASSERT_EQ(std::system(convert.c_str()), 0) << slurp(infoPath);
-    ASSERT_EQ(std::system(info.c_str()), 0) << slurp(infoPath);
+    ASSERT_EQ(std::system(convert.c_str()), 0) << readFile(infoPath);
+    ASSERT_EQ(std::system(info.c_str()), 0) << readFile(infoPath);
 
-    const std::string report = slurp(infoPath);
+    const std::string report = readFile(infoPath);
     EXPECT_NE(report.find("Data:   8000 - 990F"), std::string::npos) << report;  // one contiguous range
-    const std::string read = slurp(binPath);
+    const std::string read = readFile(binPath);
     EXPECT_EQ(read.size(), 6416u);
     EXPECT_TRUE(read == image);
 
@@ -347,7 +344,7 @@ TEST(ImageText, OutsideIntelHexReaderSeesTheContiguousImage) {
     broken[hexLineLength * 5 + 41] = broken[hexLineLength * 5 + 41] == '0' ? '1' : '0';
     std::ofstream(hexPath, std::ios::binary | std::ios::trunc) << broken;
     EXPECT_NE(std::system(convert.c_str()), 0);
-    EXPECT_NE(slurp(infoPath).find("checksum mismatch"), std::string::npos);
+    EXPECT_NE(readFile(infoPath).find("checksum mismatch"), std::string::npos);
     for (const std::string& path : {hexPath, binPath, infoPath}) std::remove(path.c_str());
     rmdir(dir.c_str());
 }

@@ -20,7 +20,7 @@
 #include "radio/image.h"
 #include "radio/link.h"
 #include "tests/sim/radiosim.h"
-#include "tests/transfer/images.h"
+#include "tests/support/images.h"
 #include "tv/msgbox.h"
 
 namespace fs = std::filesystem;

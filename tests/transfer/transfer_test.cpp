@@ -29,7 +29,10 @@
 #include "radio/hex.h"
 #include "radio/link.h"
 #include "tests/sim/radiosim.h"
-#include "tests/transfer/images.h"
+#include "tests/support/box_recorder.h"
+#include "tests/support/files.h"
+#include "tests/support/images.h"
+#include "tests/support/temp_drive.h"
 #include "tv/headless.h"
 
 namespace fs = std::filesystem;
@@ -46,13 +49,6 @@ const double writeRate = 20, readRate = 3;
 const char* const reset = "Reset Radio";
 const char* const dataConversion = "Data Conversion Error - Make a read again";
 const std::string writeCommands = "*INI\r\n*BNK\r\n3\r*ERA\r\n3\r*HEX\r\n";
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Text as a text-mode file stores it: each LF as CR LF.
 std::string asTextFile(const std::string& text) {
@@ -104,18 +100,12 @@ class Transfer : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(radio->ok());
-        char tmpl[] = "/tmp/qtransferXXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        root = tmpl;
-        old = fs::current_path();
-        fs::current_path(root);
         ASSERT_EQ(dos::init(), 1);
         useRadio(*radio);
-        setMessageBoxHook([this](const char* text, ushort) {
-            boxes.push_back(text);
-            if (std::string(text) == reset && stopAtReset) screen->requestStop();
-            return std::string(text) == reset && cancelReset ? cmCancel : cmOK;
-        });
+        boxes.reply = [this](const ShownBox& box) {
+            if (box.text == reset && stopAtReset) screen->requestStop();
+            return box.text == reset && cancelReset ? cmCancel : cmOK;
+        };
         pc::clearConsoleTexts();
         setvect(0x0C, otherVector);
         setvect(0x1C, otherVector);
@@ -125,12 +115,8 @@ protected:
     void TearDown() override {
         app.reset();
         screen.reset();
-        setMessageBoxHook(nullptr);
         pc::setClockRate(1);
         ::unsetenv("QVR530_COM1");
-        fs::current_path(old);
-        dos::init();
-        fs::remove_all(root);
     }
 
     static void useRadio(const sim::RadioSimulator& r) { ::setenv("QVR530_COM1", r.slaveName().c_str(), 1); }
@@ -187,10 +173,11 @@ protected:
     std::unique_ptr<sim::RadioSimulator> radio = std::make_unique<sim::RadioSimulator>();
     std::unique_ptr<THeadless> screen;
     std::unique_ptr<TMyApp> app;
-    std::vector<std::string> boxes;
+    BoxRecorder boxes;
     bool cancelReset = false;
     bool stopAtReset = false;  // "Reset Radio" is answered as the program is told to end at once
-    fs::path root, old;
+    TempFolder folder;  // the current directory, where the copies go
+    const fs::path root = folder.root;
 };
 
 // ---- Write
@@ -209,7 +196,7 @@ TEST_F(Transfer, WriteSendsTheDialogueAndTheWholeImage) {
     run(cmWriteRadio);
     sent.stop();
 
-    EXPECT_THAT(boxes, ElementsAre(reset, "Write Succcessful"));
+    EXPECT_THAT(boxes.texts(), ElementsAre(reset, "Write Succcessful"));
     ASSERT_TRUE(radio->waitForLines(408));
     EXPECT_TRUE(radio->received() == writeCommands + image + "*RST\r\n") << radio->received().substr(0, 200);
     EXPECT_EQ(radio->hexLinesStored(), 401u);
@@ -238,7 +225,7 @@ TEST_F(Transfer, WriteSendsTheDialogueAndTheWholeImage) {
         at = next;
     }
 
-    const std::string copy = slurp(file("write.hex"));
+    const std::string copy = readFile(file("write.hex"));
     EXPECT_EQ(copy.size(), 401u * 46);
     EXPECT_TRUE(copy == asTextFile(image));  // lines end CR CR LF
     EXPECT_EQ(copy.substr(43, 3), "\r\r\n");
@@ -285,7 +272,7 @@ TEST_F(Transfer, WriteOutcomesThatSendNothing) {
         auto doc = fullDocument(12);
         c.prepare(*doc);
         load(*doc);
-        boxes.clear();
+        boxes.shown.clear();
         cancelReset = c.cancel;
         fs::remove(file("write.hex"));
 
@@ -293,10 +280,10 @@ TEST_F(Transfer, WriteOutcomesThatSendNothing) {
 
         std::vector<std::string> expected = {reset};
         expected.insert(expected.end(), c.boxes.begin(), c.boxes.end());
-        EXPECT_EQ(boxes, expected);
+        EXPECT_EQ(boxes.texts(), expected);
         EXPECT_EQ(fs::exists(file("write.hex")), c.copy);
         if (c.copy) {
-            EXPECT_TRUE(slurp(file("write.hex")) == asTextFile(imageOf(*doc)));
+            EXPECT_TRUE(readFile(file("write.hex")) == asTextFile(imageOf(*doc)));
         }
     }
     sent.stop();
@@ -308,12 +295,12 @@ TEST_F(Transfer, BadComSettingBecomesCom1AndRunsNothing) {
         load(*fullDocument(13));
         app->comSetting->port = static_cast<int16_t>(command == cmWriteRadio ? 4 : -1);
         const std::string before = app->documentBytes();
-        boxes.clear();
+        boxes.shown.clear();
         SentBytes sent;
         run(command);
         sent.stop();
         EXPECT_EQ(sent.bytes(), "");
-        EXPECT_THAT(boxes, ElementsAre("Check your comport selection"));
+        EXPECT_THAT(boxes.texts(), ElementsAre("Check your comport selection"));
         EXPECT_EQ(app->comSetting->port, 0);
         app->comSetting->port = static_cast<int16_t>(command == cmWriteRadio ? 4 : -1);
         EXPECT_TRUE(app->documentBytes() == before) << "a Read does not clear the document then";
@@ -331,15 +318,15 @@ TEST_F(Transfer, ReadFillsTheDocumentSoThatWritingItAgainSendsTheSameLines) {
 
     run(cmReadRadio);
 
-    EXPECT_THAT(boxes, ElementsAre(reset, "Read Successful"));
+    EXPECT_THAT(boxes.texts(), ElementsAre(reset, "Read Successful"));
     EXPECT_THAT(radio->lines(), ElementsAre("*INI", "*BNK", "3", "*DMP", "8000,990F,10"));
     EXPECT_THAT(progressTexts(), ElementsAre("Initializing...    ", "Receiving...       ", "Data received.  ",
                                              "Converting Data.   "));
     // The copies hold the text from its first line on: the request's echo left out, CR LF lines.
     const std::string reply = sim::RadioSimulator::dumpReply(memory);
     const std::string filtered = reply.substr(reply.find(":108000"));
-    EXPECT_TRUE(slurp(file("TEST.TXT")) == filtered);
-    EXPECT_TRUE(slurp(file("read.hex")) == filtered);
+    EXPECT_TRUE(readFile(file("TEST.TXT")) == filtered);
+    EXPECT_TRUE(readFile(file("read.hex")) == filtered);
     EXPECT_EQ(app->currentSystem, 0);
     EXPECT_EQ(*app->insertAfter, 0);
     EXPECT_EQ(app->newSystemFlag, 0);
@@ -349,9 +336,9 @@ TEST_F(Transfer, ReadFillsTheDocumentSoThatWritingItAgainSendsTheSameLines) {
     sim::RadioSimulator second;
     ASSERT_TRUE(second.ok());
     useRadio(second);
-    boxes.clear();
+    boxes.shown.clear();
     run(cmWriteRadio);
-    EXPECT_THAT(boxes, ElementsAre(reset, "Write Succcessful"));
+    EXPECT_THAT(boxes.texts(), ElementsAre(reset, "Write Succcessful"));
     ASSERT_TRUE(second.waitForLines(408));
     EXPECT_TRUE(second.received() == writeCommands + image + "*RST\r\n");
 }
@@ -403,23 +390,23 @@ TEST_P(ReadOutcome, OfARadioThatMisbehaves) {
 
     std::vector<std::string> expected = {reset};
     expected.insert(expected.end(), c.boxes.begin(), c.boxes.end());
-    EXPECT_EQ(boxes, expected);
+    EXPECT_EQ(boxes.texts(), expected);
     const std::vector<std::string> progress = progressTexts();
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.back(), c.lastProgress);
     if (c.fault == sim::Fault::noise) {
         EXPECT_THAT(progress, ::testing::Contains("Data corrupted!    "));
-        EXPECT_EQ(slurp(file("TEST.TXT")), "") << "the copy stays empty";
+        EXPECT_EQ(readFile(file("TEST.TXT")), "") << "the copy stays empty";
     }
     EXPECT_EQ(fs::exists(file("TEST.TXT")), c.testTxt);
     EXPECT_EQ(fs::exists(file("read.hex")), c.readHex);
     if (c.testTxt && c.readHex) {
-        EXPECT_TRUE(slurp(file("TEST.TXT")) == slurp(file("read.hex")));
+        EXPECT_TRUE(readFile(file("TEST.TXT")) == readFile(file("read.hex")));
     }
     if (c.fault == sim::Fault::flood) {
         // The text buffer filled up: the copy holds more than one image, cut at the buffer's end.
-        EXPECT_GT(slurp(file("read.hex")).size(), std::size_t(imageTextLength));
-        EXPECT_LT(slurp(file("read.hex")).size(), textBufferSize);
+        EXPECT_GT(readFile(file("read.hex")).size(), std::size_t(imageTextLength));
+        EXPECT_LT(readFile(file("read.hex")).size(), textBufferSize);
     }
 
     if (c.replaced) {
@@ -442,7 +429,7 @@ TEST_F(Transfer, ReadCancelledAtResetRadioLeavesTheDocumentAsItWas) {
     const std::string before = state();
     cancelReset = true;
     run(cmReadRadio);
-    EXPECT_THAT(boxes, ElementsAre(reset));
+    EXPECT_THAT(boxes.texts(), ElementsAre(reset));
     EXPECT_TRUE(state() == before);
     EXPECT_THAT(radio->lines(), ElementsAre()) << "nothing was asked of the radio";
 }
@@ -452,7 +439,7 @@ TEST_F(Transfer, NoImageInTheAnswerIsToldAlsoWhenNoCopyCanBeMade) {
     radio->setFault(sim::Fault::noise, 2000);
     load(*fullDocument(32));
     run(cmReadRadio);
-    EXPECT_THAT(boxes, ElementsAre(reset, dataConversion));
+    EXPECT_THAT(boxes.texts(), ElementsAre(reset, dataConversion));
     EXPECT_EQ(progressTexts().back(), corrupted);
     EXPECT_FALSE(fs::exists(file("read.hex")));
 }
@@ -465,11 +452,12 @@ TEST_F(Transfer, ADeviceThatCannotBeOpenedIsNamedAndNothingIsSent) {
     const std::string missing = (root / "ttyMissing").string();
     ::setenv("QVR530_COM1", missing.c_str(), 1);
     for (ushort command : {cmWriteRadio, cmReadRadio}) {
-        boxes.clear();
+        boxes.shown.clear();
         SentBytes sent;
         run(command);
         sent.stop();
-        EXPECT_THAT(boxes, ElementsAre("Cannot open the COM port: " + missing + ": No such file or directory."));
+        EXPECT_THAT(boxes.texts(),
+                    ElementsAre("Cannot open the COM port: " + missing + ": No such file or directory."));
         EXPECT_EQ(sent.bytes(), "");
         EXPECT_TRUE(state() == before);
     }
@@ -478,11 +466,11 @@ TEST_F(Transfer, ADeviceThatCannotBeOpenedIsNamedAndNothingIsSent) {
     auto wire = std::make_shared<pc::LoopbackWire>("/dev/ttyS0");
     pc::attachWire(1, wire);
     wire->failNextOpen(EACCES);
-    boxes.clear();
+    boxes.shown.clear();
     load(*fullDocument(41));
     run(cmWriteRadio);
-    EXPECT_THAT(boxes, ElementsAre("Cannot open the COM port: /dev/ttyS0: Permission denied. Your user must be in "
-                                   "the dialout group to use it."));
+    EXPECT_THAT(boxes.texts(), ElementsAre("Cannot open the COM port: /dev/ttyS0: Permission denied. Your user must "
+                                           "be in the dialout group to use it."));
     EXPECT_EQ(wire->sent(), "");
     EXPECT_FALSE(wire->isOpen());
     EXPECT_FALSE(fs::exists(file("write.hex")));
@@ -501,10 +489,10 @@ TEST_F(Transfer, ADeviceThatFailsDuringAWriteStopsItAndTheProgramGoesOn) {
     run(cmWriteRadio, 5);  // slow enough that the hang-up comes long before the image's end
     sent.stop();
     pull.join();
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0], reset);
-    EXPECT_THAT(boxes[1], HasSubstr("The COM port failed: " + device + ": "));
-    EXPECT_THAT(boxes[1], HasSubstr("The transfer was stopped."));
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[0].text, reset);
+    EXPECT_THAT(boxes.shown[1].text, HasSubstr("The COM port failed: " + device + ": "));
+    EXPECT_THAT(boxes.shown[1].text, HasSubstr("The transfer was stopped."));
     EXPECT_LT(sent.bytes().size(), writeCommands.size() + imageTextLength) << "the rest is not sent into nothing";
     EXPECT_THAT(progressTexts(), ::testing::Contains("Programming radio..."));
     EXPECT_THAT(progressTexts(), ::testing::Not(::testing::Contains("Radio Programmed.   ")));
@@ -515,9 +503,9 @@ TEST_F(Transfer, ADeviceThatFailsDuringAWriteStopsItAndTheProgramGoesOn) {
     ASSERT_TRUE(second.ok());
     second.setMemory(sim::memoryStart, memoryOf(imageOf(*document())));
     useRadio(second);
-    boxes.clear();
+    boxes.shown.clear();
     run(cmReadRadio);
-    EXPECT_THAT(boxes, ElementsAre(reset, "Read Successful"));
+    EXPECT_THAT(boxes.texts(), ElementsAre(reset, "Read Successful"));
 }
 
 TEST_F(Transfer, ADeviceThatFailsDuringAReadStopsIt) {
@@ -531,9 +519,9 @@ TEST_F(Transfer, ADeviceThatFailsDuringAReadStopsIt) {
     EXPECT_TRUE(radio->waitForHangUp());
     EXPECT_THAT(progressTexts(), ::testing::Contains("Receiving...       "));
     EXPECT_EQ(screen->row(0), menuBar) << "once the message is closed, the menu bar is back";
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0], reset);
-    EXPECT_THAT(boxes[1], HasSubstr("The COM port failed: " + device + ": "));
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[0].text, reset);
+    EXPECT_THAT(boxes.shown[1].text, HasSubstr("The COM port failed: " + device + ": "));
     EXPECT_FALSE(fs::exists(file("TEST.TXT")));
     EXPECT_FALSE(fs::exists(file("read.hex")));
     EXPECT_TRUE(state() == before);
@@ -565,7 +553,7 @@ TEST_F(Transfer, AStopRequestEndsATransferAtItsNextTickWithoutAMessage) {
         auto doc = fullDocument(44);
         load(*doc);
         peer.setMemory(sim::memoryStart, memoryOf(imageOf(*doc)));
-        boxes.clear();
+        boxes.shown.clear();
         pc::clearConsoleTexts();
         fs::remove(file("read.hex"));
         fs::remove(file("TEST.TXT"));
@@ -587,7 +575,7 @@ TEST_F(Transfer, AStopRequestEndsATransferAtItsNextTickWithoutAMessage) {
         const auto took = std::chrono::steady_clock::now() - start;
         pc::setPortTrace({});
 
-        EXPECT_THAT(boxes, ElementsAre(reset));
+        EXPECT_THAT(boxes.texts(), ElementsAre(reset));
         if (c.atReset) {
             EXPECT_EQ(sentCount, 0u);
             EXPECT_LT(took, std::chrono::milliseconds(500)) << "the write's first pause alone is 1 s";

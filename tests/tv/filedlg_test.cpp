@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "pc/dosfs.h"
+#include "tests/support/box_recorder.h"
+#include "tests/support/temp_drive.h"
 #include "tv/app.h"
 #include "tv/controls.h"
 #include "tv/headless.h"
@@ -24,26 +26,10 @@ namespace {
 class FileDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/qfdlgXXXXXX";
-        root = ::mkdtemp(tmpl);
         fs::create_directories(root / "WORK" / "Sub");
         for (const char* f : {"car.fpd", "BUS.Fpd", "notes.txt"}) std::ofstream(root / "WORK" / f) << "x";
         std::ofstream(root / "TOP.FPD") << "x";
-        ::setenv("QVR530_DRIVE_D", root.c_str(), 1);
-        old = fs::current_path();
-        fs::current_path(root / "WORK");
-        ASSERT_EQ(dos::init(), 1);
-        setMessageBoxHook([this](const char* text, ushort) {
-            boxes.emplace_back(text);
-            return cmOK;
-        });
-    }
-    void TearDown() override {
-        setMessageBoxHook(nullptr);
-        fs::current_path(old);
-        ::unsetenv("QVR530_DRIVE_D");
-        dos::init();
-        fs::remove_all(root);
+        ASSERT_EQ(drive.enter("WORK"), 1);
     }
     // Runs a file dialog over the script already queued; returns its end command and the chosen path.
     ushort run(THeadless& screen, std::string& path, uchar history = 7) {
@@ -58,8 +44,9 @@ protected:
         EXPECT_FALSE(screen.starved()) << "the script ended before the dialog did";
         return end;
     }
-    fs::path root, old;
-    std::vector<std::string> boxes;
+    TempDrive drive;  // D:
+    const fs::path root = drive.root;
+    BoxRecorder boxes;
     TFileDialog* dialog = nullptr;
 };
 
@@ -97,7 +84,7 @@ TEST_F(FileDialogTest, ListsHostNamesInDosCharactersAndLeavesOutThoseWithout) {
     std::string path;
     EXPECT_EQ(run(screen, path), cmFileOpen);
     EXPECT_EQ(path, "D:\\WORK\\\x8E.fpd");
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(FileDialogTest, TypedNamesAreTakenRelativeToTheFolderShown) {
@@ -123,12 +110,12 @@ TEST_F(FileDialogTest, TypedNamesAreTakenRelativeToTheFolderShown) {
         EXPECT_EQ(run(screen, path), cmFileOpen) << c.typed;
         EXPECT_EQ(path, c.path) << c.typed;
     }
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(FileDialogTest, BadFoldersAndDrivesKeepTheDialogOpen) {
     for (const char* typed : {"NOPE\\A.FPD", "Q:\\A.FPD", "car.fpd\\A.FPD"}) {
-        boxes.clear();
+        boxes.shown.clear();
         THeadless screen;
         TApplication app;
         screen.type(typed);
@@ -137,12 +124,12 @@ TEST_F(FileDialogTest, BadFoldersAndDrivesKeepTheDialogOpen) {
         screen.key(kbEsc);
         std::string path;
         EXPECT_EQ(run(screen, path), cmCancel) << typed;
-        EXPECT_EQ(boxes, std::vector<std::string>{"Invalid drive or directory"}) << typed;
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Invalid drive or directory"}) << typed;
     }
     // Paths longer than a DOS path say so: typed so, or made so by the folder shown ("D:\\WORK\\", 8
     // characters) or by the extension added.
     for (const std::string& typed : {std::string(60, 'A') + "\\" + std::string(18, 'B'), std::string(70, 'C')}) {
-        boxes.clear();
+        boxes.shown.clear();
         THeadless screen;
         TApplication app;
         screen.type(typed);
@@ -150,7 +137,8 @@ TEST_F(FileDialogTest, BadFoldersAndDrivesKeepTheDialogOpen) {
         screen.key(kbEsc);
         std::string path;
         EXPECT_EQ(run(screen, path), cmCancel) << typed;
-        EXPECT_EQ(boxes, std::vector<std::string>{"The name is too long: a path has at most 79 characters"}) << typed;
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{"The name is too long: a path has at most 79 characters"})
+            << typed;
     }
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "pc/dosfs.h"
-#include "tests/pc/temp_drive.h"
+#include "tests/support/temp_drive.h"
 #include "tv/app.h"
 #include "tv/headless.h"
 #include "tv/helpfmt.h"
@@ -22,25 +22,15 @@ namespace {
 // A folder of its own, made the current directory (drive C: is the host root).
 class HelpTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/qhelpXXXXXX";
-        dir = ::mkdtemp(tmpl);
-        old = fs::current_path();
-        fs::current_path(dir);
-        ASSERT_EQ(dos::init(), 1);
-    }
-    void TearDown() override {
-        fs::current_path(old);
-        fs::remove_all(dir);
-        dos::init();
-    }
+    void SetUp() override { ASSERT_EQ(dos::init(), 1); }
     void writeFile(const char* name, const std::string& bytes) {
         std::ofstream(dir / name, std::ios::binary) << bytes;
     }
     THelpFile* open(const char* dosName) {
         return new THelpFile(*new fpstream(dosName, std::ios::in | std::ios::binary));
     }
-    fs::path dir, old;
+    TempFolder folder;
+    const fs::path dir = folder.root;
 };
 
 std::string longTopic() {

@@ -10,11 +10,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 
 #include "tv/tv.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_drive.h"
+#include "tests/support/tmux_session.h"
 
 namespace {
 
@@ -105,60 +109,25 @@ TEST(TerminalDemo, Run) {
     markFile(markPath + ".exit", "exit");
 }
 
-struct Tmux {
-    std::string socket;  // the server's socket, in the test's own folder
-    std::string run(const std::string& args) {
-        std::string cmd = "tmux -S '" + socket + "' -f /dev/null " + args + " 2>/dev/null";
-        std::string out;
-        if (FILE* p = popen(cmd.c_str(), "r")) {
-            char buf[4096];
-            std::size_t n;
-            while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-            pclose(p);
-        }
-        return out;
-    }
-    std::string screen() { return run("capture-pane -p -t demo"); }
-    std::string format(const char* f) { return run(std::string("display-message -p -t demo '") + f + "'"); }
-    // Waits for the screen to show text (or, with gone set, to no longer show it).
-    bool waitFor(const std::string& text, bool gone = false) {
-        for (int i = 0; i < looks; i++) {
-            if ((screen().find(text) != std::string::npos) != gone) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-    void keys(const std::string& k) { run("send-keys -t demo " + k); }
-    ~Tmux() {
-        if (!socket.empty()) run("kill-server");
-    }
-};
-
 std::string selfPath() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
 
 struct Terminal : ::testing::Test {
     void SetUp() override {
         if (std::system("tmux -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "no tmux";
-        char tmpl[] = "/tmp/qvrtvXXXXXX";  // nothing left over from an earlier run
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        mark = (dir / "mark").string();
     }
-    void TearDown() override {
-        if (!tmux.socket.empty()) tmux.run("kill-server");
-        if (!dir.empty()) std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { tmux.reset(); }
     // The demo in a shell that says when it has ended and then keeps the pane open.
     void start(const char* locale) {
-        // A fresh server for each start: one just told to end may still hold its socket.
-        tmux.socket = (dir / ("tmux-" + std::to_string(++starts))).string();
+        // A fresh server for each start, on a socket of its own: one just told to end may still hold its
+        // socket.
+        tmux.reset();
         // The terminal's modes are written down before and after the demo (stty -g), and so are its error
         // stream and its exit status.
-        tmux.run("new-session -d -s demo -x 80 -y 25 \"stty -g >" + mark + ".tty0; env TERM=tmux-256color LANG=" +
-                 std::string(locale) + " LC_ALL=" + locale + " QVR_TV_DEMO=" + mark + " " + selfPath() +
-                 " --gtest_filter=TerminalDemo.Run >/dev/null 2>" + mark + ".err; echo \\$? >" + mark +
-                 ".status; stty -g >" + mark + ".tty1; echo DEMO ENDED; sleep 60\"");
-        ASSERT_TRUE(tmux.waitFor("Alt-X Quit")) << tmux.screen();
+        tmux = std::make_unique<Session>(Session::Command{
+            "stty -g >" + mark + ".tty0; env TERM=tmux-256color LANG=" + std::string(locale) + " LC_ALL=" + locale +
+            " QVR_TV_DEMO=" + mark + " " + selfPath() + " --gtest_filter=TerminalDemo.Run >/dev/null 2>" + mark +
+            ".err; echo $? >" + mark + ".status; stty -g >" + mark + ".tty1; echo DEMO ENDED; sleep 60"});
+        ASSERT_TRUE(tmux->waitFor("Alt-X Quit")) << tmux->screen();
         std::ifstream(mark + ".pid") >> pid;
         ASSERT_GT(pid, 0);
     }
@@ -166,8 +135,8 @@ struct Terminal : ::testing::Test {
     // The terminal was given back: normal screen, no mouse reporting, cursor shown, the modes it had before
     // (echo, line editing, CR and LF mapping).
     void expectRestored() {
-        ASSERT_TRUE(tmux.waitFor("DEMO ENDED")) << tmux.screen();
-        EXPECT_EQ(tmux.format("#{alternate_on} #{mouse_any_flag} #{mouse_sgr_flag} #{cursor_flag}"), "0 0 0 1\n");
+        ASSERT_TRUE(tmux->waitFor("DEMO ENDED")) << tmux->screen();
+        EXPECT_EQ(tmux->format("#{alternate_on} #{mouse_any_flag} #{mouse_sgr_flag} #{cursor_flag}"), "0 0 0 1\n");
         std::string before, after;
         std::ifstream(mark + ".tty0") >> before;
         std::ifstream(mark + ".tty1") >> after;
@@ -175,33 +144,31 @@ struct Terminal : ::testing::Test {
         EXPECT_EQ(after, before);
     }
     std::string slurp(const char* suffix) {
-        std::ifstream in(mark + suffix);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return readFile(mark + suffix);
     }
     // Ready for the next start: the server gone, the marks of the run removed.
     void next() {
-        tmux.run("kill-server");
+        tmux.reset();
         for (const char* f : {".pid", ".hold", ".saving", ".go", ".saved", ".exit", ".err", ".status", ".working",
                               ".done", ".stopped", ".worked"})
             std::filesystem::remove(mark + f);
     }
     std::string line(int y) {
-        std::string s = tmux.screen();
+        std::string s = tmux->screen();
         std::size_t at = 0;
         for (int i = 0; i < y && at != std::string::npos; i++) at = s.find('\n', at) + 1;
         return at == std::string::npos ? "" : s.substr(at, s.find('\n', at) - at);
     }
     pid_t pid = 0;
-    int starts = 0;
-    std::filesystem::path dir;
-    std::string mark;
-    Tmux tmux;
+    ScratchFolder scratch;
+    const std::filesystem::path dir = scratch.root;
+    const std::string mark = (dir / "mark").string();
+    std::unique_ptr<Session> tmux;
 };
 
 // CPU time (user and system, in clock ticks) that a process has used so far.
 long cpuTicks(pid_t pid) {
-    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-    std::string s((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    const std::string s = readFile("/proc/" + std::to_string(pid) + "/stat");
     std::size_t at = s.rfind(')');
     if (at == std::string::npos) return -1;
     std::istringstream rest(s.substr(at + 2));
@@ -219,31 +186,31 @@ TEST_F(Terminal, MenusDialogsResizeAndQuit) {
     long before = cpuTicks(pid);
     std::this_thread::sleep_for(std::chrono::seconds(1));
     EXPECT_LE(cpuTicks(pid) - before, 2) << "waiting for input must not spin";
-    std::string s = tmux.screen();
+    std::string s = tmux->screen();
     EXPECT_NE(s.find("  File"), std::string::npos);
     EXPECT_NE(s.find("\u2591\u2591\u2591"), std::string::npos);  // the desktop in box characters
-    tmux.keys("M-f");
-    ASSERT_TRUE(tmux.waitFor("Dialog...  F3")) << tmux.screen();
-    tmux.keys("Escape");
-    ASSERT_TRUE(tmux.waitFor("Dialog...", true));
-    tmux.keys("F3");
-    ASSERT_TRUE(tmux.waitFor(" Demo ")) << tmux.screen();
-    tmux.keys("hello Enter");
-    ASSERT_TRUE(tmux.waitFor("You typed hello")) << tmux.screen();
-    tmux.keys("Enter");
-    ASSERT_TRUE(tmux.waitFor("You typed hello", true));
-    tmux.keys("F10 Down Down Enter");  // Progress: written straight onto the screen
-    ASSERT_TRUE(tmux.waitFor("Written 50%")) << tmux.screen();
+    tmux->keys("M-f");
+    ASSERT_TRUE(tmux->waitFor("Dialog...  F3")) << tmux->screen();
+    tmux->keys("Escape");
+    ASSERT_TRUE(tmux->waitFor("Dialog...", true));
+    tmux->keys("F3");
+    ASSERT_TRUE(tmux->waitFor(" Demo ")) << tmux->screen();
+    tmux->keys("hello Enter");
+    ASSERT_TRUE(tmux->waitFor("You typed hello")) << tmux->screen();
+    tmux->keys("Enter");
+    ASSERT_TRUE(tmux->waitFor("You typed hello", true));
+    tmux->keys("F10 Down Down Enter");  // Progress: written straight onto the screen
+    ASSERT_TRUE(tmux->waitFor("Written 50%")) << tmux->screen();
     EXPECT_EQ(line(1).find("Written 50%"), 59u * 3);  // column 60 of row 1, after 59 desktop cells
     EXPECT_EQ(line(0).find("Written"), std::string::npos);
-    tmux.run("resize-window -t demo -x 60 -y 20");
-    ASSERT_TRUE(tmux.waitFor("please make the window larger")) << tmux.screen();
-    EXPECT_NE(tmux.screen().find("columns by 25 rows"), std::string::npos) << tmux.screen();  // broken between words
-    tmux.run("resize-window -t demo -x 100 -y 30");
-    ASSERT_TRUE(tmux.waitFor("Alt-X Quit")) << tmux.screen();
-    EXPECT_NE(line(29).find("Alt-X Quit"), std::string::npos) << tmux.screen();
+    tmux->run("resize-window -x 60 -y 20");
+    ASSERT_TRUE(tmux->waitFor("please make the window larger")) << tmux->screen();
+    EXPECT_NE(tmux->screen().find("columns by 25 rows"), std::string::npos) << tmux->screen();  // broken between words
+    tmux->run("resize-window -x 100 -y 30");
+    ASSERT_TRUE(tmux->waitFor("Alt-X Quit")) << tmux->screen();
+    EXPECT_NE(line(29).find("Alt-X Quit"), std::string::npos) << tmux->screen();
     EXPECT_EQ(line(28).size(), 100 * 3);  // the desktop reaches the new edge (3 bytes a character)
-    tmux.keys("M-x");
+    tmux->keys("M-x");
     expectRestored();
     EXPECT_TRUE(std::filesystem::exists(mark + ".exit"));
     EXPECT_FALSE(std::filesystem::exists(mark + ".saved"));
@@ -254,12 +221,11 @@ TEST_F(Terminal, MenusDialogsResizeAndQuit) {
 TEST_F(Terminal, CursorShapeFollowsTheEditingMode) {
     start("C.UTF-8");
     std::string out = (dir / "output").string();
-    tmux.run("pipe-pane -O -t demo 'cat >" + out + "'");
+    tmux->run("pipe-pane -O 'cat >" + out + "'");
     std::size_t from = 0;
     auto waitForOutput = [&](const std::string& seq) {
         for (int i = 0; i < looks; i++) {
-            std::ifstream f(out, std::ios::binary);
-            std::string s((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+            const std::string s = readFile(out);
             if (std::size_t at = s.find(seq, from); at != std::string::npos) {
                 from = at + seq.size();
                 return true;
@@ -268,29 +234,29 @@ TEST_F(Terminal, CursorShapeFollowsTheEditingMode) {
         }
         return false;
     };
-    tmux.keys("F3");
-    ASSERT_TRUE(tmux.waitFor(" Demo ")) << tmux.screen();
+    tmux->keys("F3");
+    ASSERT_TRUE(tmux->waitFor(" Demo ")) << tmux->screen();
     EXPECT_TRUE(waitForOutput("\x1b[4 q"));  // insert mode: the underline
-    tmux.keys("IC");
+    tmux->keys("IC");
     EXPECT_TRUE(waitForOutput("\x1b[2 q"));  // overwrite mode: the block
-    tmux.keys("IC");
+    tmux->keys("IC");
     EXPECT_TRUE(waitForOutput("\x1b[4 q"));
-    tmux.keys("Escape");
-    ASSERT_TRUE(tmux.waitFor(" Demo ", true));
-    tmux.keys("M-x");
+    tmux->keys("Escape");
+    ASSERT_TRUE(tmux->waitFor(" Demo ", true));
+    tmux->keys("M-x");
     expectRestored();
     EXPECT_TRUE(waitForOutput("\x1b[0 q"));
 }
 
 TEST_F(Terminal, AsciiWithoutUtf8) {
     start("C");
-    std::string s = tmux.screen();
+    std::string s = tmux->screen();
     EXPECT_EQ(s.find("\u2591"), std::string::npos);
-    tmux.keys("F3");
-    ASSERT_TRUE(tmux.waitFor("+-")) << tmux.screen();
-    tmux.keys("Escape");
-    ASSERT_TRUE(tmux.waitFor("+-", true)) << tmux.screen();
-    tmux.keys("M-x");
+    tmux->keys("F3");
+    ASSERT_TRUE(tmux->waitFor("+-")) << tmux->screen();
+    tmux->keys("Escape");
+    ASSERT_TRUE(tmux->waitFor("+-", true)) << tmux->screen();
+    tmux->keys("M-x");
     expectRestored();
 }
 
@@ -298,8 +264,8 @@ TEST_F(Terminal, TerminationSignalsSaveThenShutDownNormally) {
     for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(sig);
         start("C.UTF-8");
-        tmux.keys("F3");  // inside a modal dialog
-        ASSERT_TRUE(tmux.waitFor(" Demo "));
+        tmux->keys("F3");  // inside a modal dialog
+        ASSERT_TRUE(tmux->waitFor(" Demo "));
         signal(sig);
         EXPECT_TRUE(waitForFile(mark + ".saved"));
         EXPECT_TRUE(waitForFile(mark + ".exit"));
@@ -319,7 +285,7 @@ TEST_F(Terminal, ASecondSignalStopsLongWorkAndTheProgramStillSaves) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second));
         start("C.UTF-8");
-        tmux.keys("F4");
+        tmux->keys("F4");
         ASSERT_TRUE(waitForFile(mark + ".working"));
         signal(c.first);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -1,7 +1,7 @@
 // Setup, Add System and About, opened from the menus as a user does.
 #include <gtest/gtest.h>
 
-#include "tests/dialogs2/fixture.h"
+#include "tests/support/app_fixture.h"
 
 namespace {
 

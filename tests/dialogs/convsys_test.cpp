@@ -9,7 +9,7 @@
 
 #include "dialogs/commands.h"
 #include "dialogs/convcall.h"
-#include "tests/dialogs3/fixture.h"
+#include "tests/dialogs/conv_fixture.h"
 
 namespace {
 
@@ -140,7 +140,7 @@ TEST_F(ConvSys, CallsChecksItsRepeaterAlsoWhenNotEntered) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tx) + " / " + c.rx);
-        boxes.clear();
+        boxes.shown.clear();
         addSystems(1);
         systems[0].conv.pllStep = c.pllStep;
         setText(repeater(0, 1).txFreq, c.tx);
@@ -150,18 +150,18 @@ TEST_F(ConvSys, CallsChecksItsRepeaterAlsoWhenNotEntered) {
         screen.then([&] { EXPECT_FALSE(screen.contains("Conventional Call")); });
         screen.key(kbEsc);
         EXPECT_EQ(runOnce(d), cmCancel);
-        EXPECT_EQ(boxes, std::vector<std::string>{c.message});
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{c.message});
         EXPECT_EQ(usedCalls(), 0) << "no call editor opened";
     }
 
     // OK skips the texts not entered.
-    boxes.clear();
+    boxes.shown.clear();
     setText(repeater(0, 1).txFreq, "");
     setText(repeater(0, 1).rxFreq, "");
     TConvSysDialog* d = open(0);
     screen.alt('o');
     EXPECT_EQ(runOnce(d), cmOK);
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(ConvSys, CallsOpensTheCallEditorOfItsRepeaterWhileAnotherRepeaterIsWrong) {
@@ -179,7 +179,7 @@ TEST_F(ConvSys, CallsOpensTheCallEditorOfItsRepeaterWhileAnotherRepeaterIsWrong)
     screen.alt('o');
     screen.key(kbEsc);
     EXPECT_EQ(runOnce(d), cmCancel);
-    EXPECT_EQ(boxes, std::vector<std::string>{"Tx Frequency Out of range"});
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Tx Frequency Out of range"});
     EXPECT_EQ(usedCalls(), 1);
     EXPECT_EQ(int(calls[0].type), callConv);
     EXPECT_EQ(int(calls[0].sysPos), 1);
@@ -279,7 +279,7 @@ TEST_F(ConvSys, CancelOfAJustAddedSystemTakesTheCallsMadeForItAlong) {
         screen.key(kbEsc);
         EXPECT_EQ(runOnce(d), cmCancel);
         EXPECT_EQ(list(), newSystemFlag ? "0a:1 2b:1 2c:3 " : "0a:1 1?:1 1?:4 2b:1 2c:3 ");
-        EXPECT_TRUE(boxes.empty());
+        EXPECT_TRUE(boxes.shown.empty());
     }
 }
 
@@ -290,7 +290,7 @@ TEST_F(ConvSys, NextPreviousAndAddSystemStoreBeforeTheCheck) {
     } cases[] = {{'n', cmNext}, {'p', cmPrev}, {'a', cmAddSystem}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        boxes.clear();
+        boxes.shown.clear();
         addSystems(1);
         TConvSysDialog* d = open(0);
         retype(txField(d, 5), "444.0000");
@@ -299,12 +299,12 @@ TEST_F(ConvSys, NextPreviousAndAddSystemStoreBeforeTheCheck) {
         retype(txField(d, 5), "460.0000");
         screen.alt(c.key);
         EXPECT_EQ(runOnce(d), c.command);
-        EXPECT_EQ(boxes, std::vector<std::string>{"Tx Frequency Out of range"});
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Tx Frequency Out of range"});
         EXPECT_STREQ(repeater(0, 5).txFreq, "460.0000");
     }
 
     // A refused step leaves what it stored: Cancel does not take it back.
-    boxes.clear();
+    boxes.shown.clear();
     TConvSysDialog* d = open(0);
     retype(txField(d, 5), "444.0000");
     screen.alt('n');
@@ -315,7 +315,7 @@ TEST_F(ConvSys, NextPreviousAndAddSystemStoreBeforeTheCheck) {
 
 TEST_F(ConvSys, DeleteAsksThenStoresWithoutTheCheck) {
     addSystems(1);
-    confirm = cmNo;
+    boxes.confirm = cmNo;
     TConvSysDialog* d = open(0);
     retype(txField(d, 2), "444.0000");
     screen.alt('d');
@@ -323,13 +323,13 @@ TEST_F(ConvSys, DeleteAsksThenStoresWithoutTheCheck) {
     EXPECT_EQ(runOnce(d), cmCancel);
     EXPECT_STREQ(repeater(0, 2).txFreq, "");
 
-    confirm = cmYes;
-    boxes.clear();
+    boxes.confirm = cmYes;
+    boxes.shown.clear();
     d = open(0);
     retype(txField(d, 2), "444.0000");
     screen.alt('d');
     EXPECT_EQ(runOnce(d), cmDeleteSystem);
-    EXPECT_EQ(boxes, std::vector<std::string>{"Are you sure you want to delete"});
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Are you sure you want to delete"});
     EXPECT_STREQ(repeater(0, 2).txFreq, "444.0000");
 }
 

@@ -1,53 +1,37 @@
-// Tests of file code: a scratch folder mapped as a drive and made the current directory, removed
-// again (with the drive mapping and the working directory restored) when the object goes.
+// Scratch folders for tests: removed again, with everything in them, when the object goes.
 #pragma once
 
 #include "pc/dosfs.h"
+#include "tests/support/files.h"
 
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
-class TempDrive {
+// A fresh folder of the test's own below /tmp: nothing left over from an earlier run.
+class ScratchFolder {
 public:
-    explicit TempDrive(char letter = 'D') : variable(std::string("QVR530_DRIVE_") + letter) {
+    ScratchFolder() {
         char tmpl[] = "/tmp/qvr-test-XXXXXX";
         root = std::filesystem::canonical(::mkdtemp(tmpl)).string();
-        char buf[4096];
-        oldCwd = ::getcwd(buf, sizeof buf);
-        ::setenv(variable.c_str(), root.c_str(), 1);
-        enter("");
     }
-    ~TempDrive() {
-        (void)::chdir(oldCwd.c_str());
-        ::unsetenv(variable.c_str());
+    ~ScratchFolder() {
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
-        dos::init();
     }
-    TempDrive(const TempDrive&) = delete;
-    TempDrive& operator=(const TempDrive&) = delete;
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
 
-    // The host path of a folder or file below the drive's root.
+    // The host path of a folder or file below the root.
     std::string host(const std::string& rel) const { return rel.empty() ? root : root + "/" + rel; }
-    // Makes a host folder below the root the working directory and starts the DOS layer there.
-    int enter(const std::string& rel) {
-        std::filesystem::create_directories(host(rel));
-        if (::chdir(host(rel).c_str()) != 0) return 0;
-        return dos::init();
-    }
     void put(const std::string& rel, const std::string& bytes) const {
         std::filesystem::create_directories(std::filesystem::path(host(rel)).parent_path());
         std::ofstream(host(rel), std::ios::binary) << bytes;
     }
-    std::string get(const std::string& rel) const {
-        std::ifstream in(host(rel), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string get(const std::string& rel) const { return readFile(host(rel)); }
     bool exists(const std::string& rel) const { return std::filesystem::exists(host(rel)); }
     // Names in a host folder (to see that no temporary file was left behind).
     std::size_t count(const std::string& rel) const {
@@ -57,10 +41,44 @@ public:
     }
 
     std::string root;
+};
+
+// Tests of file code: the scratch folder made the current directory, with the DOS layer started there (on
+// C:, the host root); the working directory is restored when the object goes.
+class TempFolder : public ScratchFolder {
+public:
+    TempFolder() {
+        char buf[4096];
+        oldCwd = ::getcwd(buf, sizeof buf);
+        enter("");
+    }
+    ~TempFolder() {
+        (void)::chdir(oldCwd.c_str());
+        dos::init();
+    }
+
+    // Makes a host folder below the root the working directory and starts the DOS layer there.
+    int enter(const std::string& rel) {
+        std::filesystem::create_directories(host(rel));
+        if (::chdir(host(rel).c_str()) != 0) return 0;
+        return dos::init();
+    }
+
+private:
+    std::string oldCwd;
+};
+
+// The scratch folder mapped as a drive of its own, the mapping removed again when the object goes.
+class TempDrive : public TempFolder {
+public:
+    explicit TempDrive(char letter = 'D') : variable(std::string("QVR530_DRIVE_") + letter) {
+        ::setenv(variable.c_str(), root.c_str(), 1);
+        enter("");
+    }
+    ~TempDrive() { ::unsetenv(variable.c_str()); }
 
 private:
     std::string variable;
-    std::string oldCwd;
 };
 
 #include <sys/resource.h>

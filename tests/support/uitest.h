@@ -1,5 +1,5 @@
 // A small fixture for tests that type into the real dialogs on the headless backend: the screen, an
-// application, and message boxes answered by a hook that records their texts.
+// application, and message boxes recorded and answered.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dialogs/tinptfld.h"
+#include "tests/support/box_recorder.h"
 #include "tv/headless.h"
 #include "tv/tv.h"
 
@@ -54,16 +55,7 @@ inline void expectLayout(TGroup* dialog, const std::vector<LayoutRow>& expect) {
 struct UiTest : ::testing::Test {
     THeadless screen;
     TApplication app;
-    std::vector<std::string> boxes;  // the texts of the message boxes shown, in order
-    ushort confirm = cmYes;          // the answer to a Yes/No/Cancel box
-
-    UiTest() {
-        setMessageBoxHook([this](const char* text, ushort options) -> ushort {
-            boxes.push_back(text);
-            return (options & mfYesButton) ? confirm : cmOK;
-        });
-    }
-    ~UiTest() override { setMessageBoxHook(nullptr); }
+    BoxRecorder boxes;  // a Yes/No/Cancel box is answered boxes.confirm
 
     // Runs the dialog modally on the desktop with the script given so far; the script must end it.
     ushort run(TView* dialog) {

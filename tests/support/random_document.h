@@ -4,7 +4,7 @@
 
 #include "radio/codes.h"
 
-#include "document.h"
+#include "tests/support/document.h"
 
 #include <algorithm>
 #include <cstdio>

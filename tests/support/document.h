@@ -1,13 +1,10 @@
-// A document of the radio tests: the arrays a TRadioLink points at, and a record of message boxes.
+// A document of the radio tests: the arrays a TRadioLink points at.
 #pragma once
 
 #include "app/records.h"
 #include "radio/link.h"
-#include "tv/msgbox.h"
 
 #include <memory>
-#include <string>
-#include <vector>
 
 struct Document {
     TSysRecord systems[numSystems];
@@ -26,20 +23,4 @@ struct Document {
         systems[rec].type = type;
         return systems[rec];
     }
-};
-
-// Answers every message box with OK and keeps its text and option word.
-struct BoxRecorder {
-    struct Box {
-        std::string text;
-        ushort options;
-    };
-    std::vector<Box> boxes;
-    BoxRecorder() {
-        setMessageBoxHook([this](const char* text, ushort options) -> ushort {
-            boxes.push_back({text, options});
-            return 10;  // cmOK
-        });
-    }
-    ~BoxRecorder() { setMessageBoxHook(nullptr); }
 };

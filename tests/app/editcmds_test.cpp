@@ -5,7 +5,7 @@
 #include <cctype>
 #include <string>
 
-#include "tests/dialogs2/fixture.h"
+#include "tests/support/app_fixture.h"
 
 namespace {
 
@@ -74,9 +74,9 @@ TEST_F(EditorChainTest, AllTheSystemsUsedUpOpensNothing) {
     screen.alt('t');
     expectNoEditor("after the refused add");
     screen.then([&] {
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, "All the systems are used up");
-        EXPECT_EQ(boxes[0].options, 0x0401);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text, "All the systems are used up");
+        EXPECT_EQ(boxes.shown[0].options, 0x0401);
         EXPECT_EQ(app->newSystemFlag, 0);
     });
     editSystem();
@@ -100,7 +100,7 @@ TEST_F(EditorChainTest, NextInTheOnlySystemClosesItAndPreviousReopensIt) {
     expectEditor(trunkEditor, 1, "Previous with no other system");
     screen.alt('c');
     runApp();
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(EditorChainTest, RefusedDeleteReopensTheSameSystem) {
@@ -113,9 +113,9 @@ TEST_F(EditorChainTest, RefusedDeleteReopensTheSameSystem) {
     screen.alt('d');
     expectEditor(trunkEditor, 2, "Delete refused");
     screen.then([&] {
-        ASSERT_EQ(boxes.size(), 2u);
-        EXPECT_EQ(boxes[0].text, "Are you sure you want to delete");
-        EXPECT_EQ(boxes[1].text, " Delete the linked calls before deleting system");
+        ASSERT_EQ(boxes.shown.size(), 2u);
+        EXPECT_EQ(boxes.shown[0].text, "Are you sure you want to delete");
+        EXPECT_EQ(boxes.shown[1].text, " Delete the linked calls before deleting system");
     });
     screen.alt('c');
     runApp();

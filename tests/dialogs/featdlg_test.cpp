@@ -8,7 +8,7 @@
 
 #include "dialogs/featdlg.h"
 #include "dialogs/layout.h"
-#include "tests/dialogs2/fixture.h"
+#include "tests/support/app_fixture.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ TEST_F(FeatureDialogTest, RulesInOrder) {
             rec().clear();
             c.change(rec());
             before = rec();
-            boxes.clear();
+            boxes.shown.clear();
         });
         radioFeatures();
         screen.alt('o');
@@ -88,12 +88,12 @@ TEST_F(FeatureDialogTest, RulesInOrder) {
             EXPECT_FALSE(screen.contains("Radio Features")) << "the editor is still open";
             if (c.message) {
                 EXPECT_EQ(app->dialogEndCommand, cmCancel);
-                ASSERT_EQ(boxes.size(), 1u);
-                EXPECT_EQ(boxes[0].text, c.message);
-                EXPECT_EQ(boxes[0].options, c.options);
+                ASSERT_EQ(boxes.shown.size(), 1u);
+                EXPECT_EQ(boxes.shown[0].text, c.message);
+                EXPECT_EQ(boxes.shown[0].options, c.options);
             } else {
                 EXPECT_EQ(app->dialogEndCommand, cmOK);
-                EXPECT_TRUE(boxes.empty()) << boxes[0].text;
+                EXPECT_TRUE(boxes.shown.empty()) << boxes.shown[0].text;
             }
         });
     }
@@ -107,8 +107,8 @@ TEST_F(FeatureDialogTest, RefusedOkThenCancelKeepsTheRecord) {
     screen.type("99");                               // above SQ Narrow Close (50)
     screen.alt('o');
     screen.then([&] {
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, "SQ Narrow Open is greater than SQ Narrow Close");
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text, "SQ Narrow Open is greater than SQ Narrow Close");
         EXPECT_TRUE(screen.contains("Radio Features")) << "a refused OK keeps the editor open";
     });
     screen.key(kbEsc);
@@ -150,7 +150,7 @@ TEST_F(FeatureDialogTest, AcceptedOkStoresEveryByte) {
     screen.alt('o');
     runApp();
     EXPECT_EQ(app->dialogEndCommand, cmOK);
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(boxes.shown.empty());
     EXPECT_TRUE(sameBytes(rec(), expected));
     EXPECT_EQ(rec().featureFlags & 0xC000, 0xC000);
 }

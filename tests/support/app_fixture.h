@@ -1,59 +1,33 @@
-// The program on the headless screen, in a temporary folder mapped as drive D:, with message boxes answered
-// by a hook that records them. Tests queue what a user types (menus included), then run the event loop.
+// The program on the headless screen, in a temporary folder mapped as drive D:, with message boxes recorded
+// and answered. Tests queue what a user types (menus included), then run the event loop.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "app/myapp.h"
 #include "dialogs/commands.h"
 #include "pc/dosfs.h"
+#include "tests/support/box_recorder.h"
+#include "tests/support/temp_drive.h"
 #include "tv/headless.h"
-#include "tv/msgbox.h"
-
-struct ShownBox {
-    std::string text;
-    ushort options;
-};
 
 class AppFixture : public ::testing::Test {
 protected:
-    THeadless screen;  // the backend the program draws on; made before the program
+    THeadless screen;   // the backend the program draws on; made before the program
+    TempDrive drive;    // D:, the current directory
+    BoxRecorder boxes;  // confirmations are answered Yes, every other box OK
     std::unique_ptr<TMyApp> app;
-    std::vector<ShownBox> boxes;
-    std::filesystem::path root, oldDir;
 
     void SetUp() override {
-        char tmpl[] = "/tmp/qdlg2XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        root = tmpl;
-        ::setenv("QVR530_DRIVE_D", root.c_str(), 1);
-        oldDir = std::filesystem::current_path();
-        std::filesystem::current_path(root);
         ASSERT_EQ(dos::init(), 1);
         TMyApp::helpFolder.clear();
-        // Confirmations are answered Yes, every other box OK.
-        setMessageBoxHook([this](const char* text, ushort options) -> ushort {
-            boxes.push_back({text, options});
-            return (options & mfYesButton) ? cmYes : cmOK;
-        });
         app = std::make_unique<TMyApp>();
     }
-    void TearDown() override {
-        app.reset();
-        setMessageBoxHook(nullptr);
-        std::filesystem::current_path(oldDir);
-        ::unsetenv("QVR530_DRIVE_D");
-        dos::init();
-        std::filesystem::remove_all(root);
-    }
+    void TearDown() override { app.reset(); }
 
     // Runs the program's event loop over the queued input, then quits it as main does. The script must be
     // used up exactly by then.

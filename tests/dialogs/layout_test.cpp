@@ -5,7 +5,7 @@
 #include "dialogs/addsysdlg.h"
 #include "dialogs/featdlg.h"
 #include "dialogs/setupdlg.h"
-#include "tests/dialogs/uitest.h"
+#include "tests/support/uitest.h"
 
 namespace {
 

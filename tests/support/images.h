@@ -9,7 +9,7 @@
 #include "radio/hex.h"
 #include "radio/image.h"
 #include "radio/link.h"
-#include "tests/radio/random_document.h"
+#include "tests/support/random_document.h"
 #include "tests/sim/radiosim.h"
 
 // A random document with systems and calls of both kinds, whose key A names a call in use.

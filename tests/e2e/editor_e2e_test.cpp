@@ -11,7 +11,9 @@
 #include <string>
 
 #include "app/records.h"
-#include "tests/e2e/tmux_session.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_drive.h"
+#include "tests/support/tmux_session.h"
 
 namespace fs = std::filesystem;
 
@@ -19,11 +21,6 @@ namespace {
 
 // Document file offsets of the order table, the system records and the call records.
 constexpr std::size_t slotsAt = 132, systemsAt = 332, callsAt = 40932;
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 template <class T>
 T recordAt(const std::string& file, std::size_t offset) {
@@ -36,14 +33,9 @@ class EditorInTmux : public ::testing::Test {
 protected:
     void SetUp() override {
         if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-        char tmpl[] = "/tmp/qedtmuxXXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir = tmpl;
     }
-    void TearDown() override {
-        if (!dir.empty()) fs::remove_all(dir);
-    }
-    fs::path dir;
+    ScratchFolder scratch;
+    const fs::path dir = scratch.root;
 };
 
 TEST_F(EditorInTmux, ASystemAndACallTypedInTheEditorsReachTheSavedDocument) {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/records.h"
-#include "tests/dialogs/uitest.h"
+#include "tests/support/uitest.h"
 
 // Puts a text into a fixed text field, the rest of the field NUL.
 template <std::size_t n>

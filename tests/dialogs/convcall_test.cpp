@@ -8,7 +8,7 @@
 
 #include "dialogs/commands.h"
 #include "radio/codes.h"
-#include "tests/dialogs3/fixture.h"
+#include "tests/dialogs/conv_fixture.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ TEST_F(ConvCall, ShowsTheFirstCallOfItsRepeater) {
     screen.key(kbEsc);
     EXPECT_EQ(runOnce(d), cmCancel);
     EXPECT_TRUE(callsAre(before)) << "Esc stores nothing";
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(ConvCall, OkStoresTheCallWithItsRepeaterAndItsFrequencies) {
@@ -117,7 +117,7 @@ TEST_F(ConvCall, OkStoresTheCallWithItsRepeaterAndItsFrequencies) {
     retype(txToneField(d), "67");
     screen.alt('o');
     EXPECT_EQ(runOnce(d), cmOK);
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(boxes.shown.empty());
     const TCallRecord& c = calls[2];
     EXPECT_EQ(int(c.type), callConv);
     EXPECT_EQ(int(c.sysPos), 2);
@@ -169,12 +169,12 @@ TEST_F(ConvCall, ToneRulesOnOk) {
             call.conv.txCode = c.code;
             setText(call.conv.txTone, c.tone);
         }
-        boxes.clear();
+        boxes.shown.clear();
         TConvCallDialog* d = open(0, "1");
         screen.alt('o');
         if (c.message) screen.key(kbEsc);
         EXPECT_EQ(runOnce(d), c.message ? cmCancel : cmOK);
-        EXPECT_EQ(boxes, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+        EXPECT_EQ(boxes.texts(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
     }
 }
 
@@ -191,8 +191,9 @@ TEST_F(ConvCall, RulesInOrder) {
     screen.then([&] { setText(call.conv.rxTone, "67"); d->refresh(); });
     screen.alt('o');
     EXPECT_EQ(runOnce(d), cmOK);
-    EXPECT_EQ(boxes, (std::vector<std::string>{"Only 9 characters in the Call Name Field when Phone is selected",
-                                               "Tx Tone Out of Range", "Rx Tone Out of Range"}));
+    EXPECT_EQ(boxes.texts(),
+              (std::vector<std::string>{"Only 9 characters in the Call Name Field when Phone is selected",
+                                        "Tx Tone Out of Range", "Rx Tone Out of Range"}));
 }
 
 TEST_F(ConvCall, RefusedOkThenEscKeepsWhatWasStoredBefore) {
@@ -205,7 +206,7 @@ TEST_F(ConvCall, RefusedOkThenEscKeepsWhatWasStoredBefore) {
     retype(nameField(d), "NEW");
     retype(txToneField(d), "255");
     screen.alt('o');
-    screen.then([&] { EXPECT_EQ(boxes, std::vector<std::string>{"Tx Tone Out of Range"}); });
+    screen.then([&] { EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Tx Tone Out of Range"}); });
     screen.key(kbEsc);
     EXPECT_EQ(runOnce(d), cmCancel);
     EXPECT_EQ(std::memcmp(&call, &before, sizeof call), 0);
@@ -236,7 +237,7 @@ TEST_F(ConvCall, NextAndPreviousStayOnTheRepeater) {
     screen.key(kbEsc);
     runOnce(d);
     EXPECT_EQ(seen, (std::vector<int>{1, 1, 1}));
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(ConvCall, DeletingTheOnlyCallOfARepeaterEndsTheEditor) {
@@ -246,7 +247,7 @@ TEST_F(ConvCall, DeletingTheOnlyCallOfARepeaterEndsTheEditor) {
     TConvCallDialog* d = open(0, "2");
     screen.alt('d');
     EXPECT_EQ(runOnce(d), cmDeleteCall);
-    EXPECT_EQ(boxes, (std::vector<std::string>{"Are you sure you want to delete", "Last Call Deleted"}));
+    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"Are you sure you want to delete", "Last Call Deleted"}));
     EXPECT_EQ(name(0), "FIVE");
     EXPECT_EQ(name(1), "NEXT");
     EXPECT_TRUE(isFreeCall(calls[2]));
@@ -260,7 +261,7 @@ TEST_F(ConvCall, DeleteShowsTheNextCallOfTheRepeaterOrNothingWithoutYes) {
     TCallRecord before[numCalls];
     std::memcpy(before, calls, sizeof calls);
 
-    confirm = cmNo;
+    boxes.confirm = cmNo;
     TConvCallDialog* d = open(0, "2");
     screen.alt('d');
     screen.key(kbEsc);
@@ -268,8 +269,8 @@ TEST_F(ConvCall, DeleteShowsTheNextCallOfTheRepeaterOrNothingWithoutYes) {
     EXPECT_TRUE(callsAre(before));
 
     // B moves into A's place; the record after it is repeater 5's, so B is shown.
-    confirm = cmYes;
-    boxes.clear();
+    boxes.confirm = cmYes;
+    boxes.shown.clear();
     d = open(0, "2");
     screen.alt('d');
     screen.then([&] {
@@ -278,7 +279,7 @@ TEST_F(ConvCall, DeleteShowsTheNextCallOfTheRepeaterOrNothingWithoutYes) {
     });
     screen.key(kbEsc);
     EXPECT_EQ(runOnce(d), cmCancel);
-    EXPECT_EQ(boxes, std::vector<std::string>{"Are you sure you want to delete"});
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Are you sure you want to delete"});
     EXPECT_EQ(name(0), "B");
     EXPECT_EQ(name(1), "C");
 }
@@ -306,13 +307,13 @@ TEST_F(ConvCall, AddPutsANewCallOfTheRepeaterAfterTheShownOne) {
     setText(calls[0].repRxFreq, rx);
     TCallRecord before[numCalls];
     std::memcpy(before, calls, sizeof calls);
-    boxes.clear();
+    boxes.shown.clear();
     d = open(0, "1");
     screen.alt('a');
     screen.then([&] { EXPECT_EQ(d->current, 0); });
     screen.key(kbEsc);
     runOnce(d);
-    EXPECT_EQ(boxes, std::vector<std::string>{"All Calls have been used"});
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"All Calls have been used"});
     EXPECT_TRUE(callsAre(before));
 }
 
@@ -321,7 +322,7 @@ TEST_F(ConvCall, DoesNotOpenWhenEveryRecordIsUsed) {
     TCallRecord before[numCalls];
     std::memcpy(before, calls, sizeof calls);
     EXPECT_EQ(TProgram::application->validView(new TConvCallDialog(calls, 0, tx, rx, "1")), nullptr);
-    EXPECT_EQ(boxes, std::vector<std::string>{"All calls have been used"});
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"All calls have been used"});
     EXPECT_TRUE(callsAre(before));
 }
 

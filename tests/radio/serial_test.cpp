@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/pchw/fixture.h"
+#include "tests/radio/com1_fixture.h"
 
 namespace {
 
