@@ -44,6 +44,43 @@ TEST(HelpCompiler, JoinsParagraphsAndRefusesBadSources) {
     }
 }
 
+// A named topic gives one constant in the header and the same help file as without its name; a name that is
+// no identifier, a keyword or a name twice is refused, and then neither file is written.
+TEST(HelpCompiler, NamedTopicsMakeTheHeaderAndNothingElse) {
+    namespace fs = std::filesystem;
+    const ScratchFolder scratch;
+    const fs::path dir = scratch.root;
+    const std::string hc = std::string(QVR_BIN_DIR) + "/../tools/qvrhc";
+    auto compile = [&](const std::string& source, const std::string& out, bool header) {
+        std::ofstream(dir / "in.txt") << source;
+        fs::remove(dir / out);
+        fs::remove(dir / "ctx.h");
+        std::string cmd = hc + " " + (dir / "in.txt").string() + " " + (dir / out).string() +
+                          (header ? " " + (dir / "ctx.h").string() : "") + " 2>/dev/null";
+        return std::system(cmd.c_str());
+    };
+    ASSERT_EQ(compile(".topic 5 Five\nx\n.topic 6 Six\ny\n", "plain.hlp", false), 0);
+    ASSERT_EQ(compile(".topic hcFive=5 Five\nx\n.topic 6 Six\ny\n", "named.hlp", true), 0);
+    EXPECT_EQ(readFile(dir / "named.hlp"), readFile(dir / "plain.hlp"));
+    const std::string header = readFile(dir / "ctx.h");
+    EXPECT_NE(header.find("constexpr unsigned short hcFive = 5;"), std::string::npos) << header;
+    EXPECT_EQ(header.find("constexpr", header.find("hcFive")), std::string::npos) << "one constant only\n" << header;
+
+    const char* bad[] = {
+        ".topic hcA=1 One\nx\n.topic hcA=2 Two\ny\n",  // a name twice
+        ".topic 1a=1 One\nx\n",                        // no identifier
+        ".topic int=1 One\nx\n",                       // a keyword
+        ".topic =1 One\nx\n",                          // empty
+        ".topic _X=1 One\nx\n",                        // reserved
+        ".topic a-b=1 One\nx\n",                       // no identifier
+    };
+    for (const char* source : bad) {
+        EXPECT_NE(compile(source, "out.hlp", true), 0) << source;
+        EXPECT_FALSE(fs::exists(dir / "out.hlp")) << source;
+        EXPECT_FALSE(fs::exists(dir / "ctx.h")) << source;
+    }
+}
+
 TEST(HelpFile, BuiltFileHasATopicForEveryHelpContextInUse) {
     std::map<std::uint16_t, std::string> topics;
     ASSERT_TRUE(helpfmt::parse(readFile(std::string(QVR_BIN_DIR) + "/QVR530.HLP"), topics));
