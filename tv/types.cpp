@@ -43,6 +43,19 @@ ushort ctrlToArrow(ushort keyCode) {
     return keyCode;
 }
 
+std::optional<int> scrollKeyTarget(ushort key, int at, int rows, int last) {
+    int page = std::max(1, rows - 1);
+    switch (key) {
+    case kbUp: return at - 1;
+    case kbDown: return at + 1;
+    case kbPgUp: return at - page;
+    case kbPgDn: return at + page;
+    case kbHome: return 0;
+    case kbEnd: return last;
+    default: return std::nullopt;
+    }
+}
+
 ushort getAltCode(char c) {
     int u = std::toupper(static_cast<uchar>(c));
     if (u >= 'A' && u <= 'Z') return ushort(letterScan[u - 'A'] << 8);
