@@ -136,10 +136,7 @@ void TButton::press() {
     if (flags & bfBroadcast) {
         message(owner, evBroadcast, command, this);
     } else {
-        TEvent e;
-        e.what = evCommand;
-        e.message.command = command;
-        e.message.infoPtr = this;
+        TEvent e = messageEvent(evCommand, command, this);
         putEvent(e);
     }
 }

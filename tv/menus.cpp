@@ -270,10 +270,7 @@ void TMenuBar::handleEvent(TEvent& event) {
         }
         if (TMenuItem* i = findShortcut(menu, key)) {
             clearEvent(event);
-            TEvent e;
-            e.what = evCommand;
-            e.message.command = i->command;
-            e.message.infoPtr = nullptr;
+            TEvent e = messageEvent(evCommand, i->command);
             putEvent(e);
         }
         break;
@@ -349,10 +346,7 @@ void TMenuBar::openMenu(TMenuItem* item, bool withBox) {
     active = nullptr;
     drawView();
     if (command) {
-        TEvent e;
-        e.what = evCommand;
-        e.message.command = command;
-        e.message.infoPtr = nullptr;
+        TEvent e = messageEvent(evCommand, command);
         putEvent(e);
     }
 }

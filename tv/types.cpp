@@ -43,6 +43,14 @@ ushort ctrlToArrow(ushort keyCode) {
     return keyCode;
 }
 
+TEvent messageEvent(ushort what, ushort command, void* infoPtr) {
+    TEvent e;
+    e.what = what;
+    e.message.command = command;
+    e.message.infoPtr = infoPtr;
+    return e;
+}
+
 std::optional<int> scrollKeyTarget(ushort key, int at, int rows, int last) {
     int page = std::max(1, rows - 1);
     switch (key) {

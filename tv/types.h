@@ -106,6 +106,9 @@ struct TEvent {
     TEvent() : message{} {}
 };
 
+// An event of kind `what` (evCommand, evBroadcast) that carries `command` and `infoPtr`.
+TEvent messageEvent(ushort what, ushort command, void* infoPtr = nullptr);
+
 // Key codes (scan code << 8 | character).
 const ushort kbNoKey = 0x0000;
 const ushort kbEsc = 0x011B, kbBack = 0x0E08, kbTab = 0x0F09, kbShiftTab = 0x0F00, kbEnter = 0x1C0D;
