@@ -340,7 +340,7 @@ void TInputLine::keepCursorInView() {
 }
 
 // A double click selects the whole text; a press, and a drag from it, select from where it began.
-void TInputLine::selectByMouse(TEvent& event) {
+void TInputLine::mouseSelect(TEvent& event) {
     if (event.mouse.eventFlags & meDoubleClick) {
         selectAll(True);
         return;
@@ -377,7 +377,7 @@ void TInputLine::handleEvent(TEvent& event) {
     TView::handleEvent(event);
     if (!(state & sfSelected)) return;
     if (event.what == evMouseDown) {
-        selectByMouse(event);
+        mouseSelect(event);
         clearEvent(event);
         return;
     }

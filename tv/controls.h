@@ -82,7 +82,7 @@ public:
 private:
     int textWidth() const;
     void keepCursorInView();
-    void selectByMouse(TEvent& event);
+    void mouseSelect(TEvent& event);
     void typeChar(char c);
 };
 
