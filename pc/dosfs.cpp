@@ -211,6 +211,47 @@ bool statIs(const char* dosPath, mode_t kind) {
     return r && ::stat(r->host.c_str(), &st) == 0 && (st.st_mode & S_IFMT) == kind;
 }
 
+// Maps each drive X: whose QVR530_DRIVE_X is set to that folder, and C: to the root when its variable is
+// not set. The text of the first bad setting, or empty.
+std::string mapDrives(State& s, const std::string& cwd) {
+    for (int d = 0; d < numDrives; ++d) {
+        std::string var = std::string("QVR530_DRIVE_") + char('A' + d);
+        const char* value = std::getenv(var.c_str());
+        if (!value || !*value) {
+            if (d == 2) s.root[d] = "/";
+            continue;
+        }
+        // A relative folder would name another folder from every start folder; a missing one would make
+        // a drive on which nothing can be found or saved.
+        std::string setting = var + "=" + value;
+        if (value[0] != '/')
+            return "QVR530: " + setting + " is a relative path; give the folder from the root, for example " + var +
+                   "=" + (cwd == "/" ? "" : cwd) + "/" + value;
+        struct stat st;
+        int err = ::stat(value, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+        if (err) return "QVR530: " + setting + " names no folder: " + errorText(err);
+        s.root[d] = normalFolder(value);
+    }
+    return {};
+}
+
+// Makes the host's working folder `cwd` the current drive and directory. The reason it cannot be, or empty.
+std::string enterStartFolder(State& s, const std::string& cwd) {
+    std::string hint = "for example " + suggestedVariable() + "=" + cwd;
+    auto form = dosForm(cwd);
+    if (!form && errno == EILSEQ)
+        return "QVR530: the current folder " + cwd +
+               " has a name that DOS characters (code page 437) cannot write; map a drive there, " + hint;
+    if (!form) return "QVR530: the current folder " + cwd + " lies on no drive; map one there, " + hint;
+    std::string dosDir = dosPathOf(form->first, form->second);
+    if (dosDir.size() > std::size_t(maxDir - 1))
+        return "QVR530: the current folder " + cwd + " is " + cp437TextToUtf8(dosDir) + ", longer than " +
+               std::to_string(maxDir - 1) + " characters; map a drive nearer to it, " + hint;
+    s.drive = form->first;
+    s.cur[s.drive] = form->second;
+    return {};
+}
+
 }  // namespace
 
 int init() {
@@ -226,51 +267,9 @@ int init() {
         return 0;
     }
     std::string cwd = buf;
-    for (int d = 0; d < numDrives; ++d) {
-        std::string var = std::string("QVR530_DRIVE_") + char('A' + d);
-        const char* value = std::getenv(var.c_str());
-        if (!value || !*value) {
-            if (d == 2) s.root[d] = "/";
-            continue;
-        }
-        // A relative folder would name another folder from every start folder; a missing one would make
-        // a drive on which nothing can be found or saved.
-        std::string setting = var + "=" + value;
-        if (value[0] != '/') {
-            s.error = "QVR530: " + setting + " is a relative path; give the folder from the root, for example " +
-                      var + "=" + (cwd == "/" ? "" : cwd) + "/" + value;
-            return 0;
-        }
-        struct stat st;
-        int err = ::stat(value, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
-        if (err) {
-            s.error = "QVR530: " + setting + " names no folder: " + errorText(err);
-            return 0;
-        }
-        s.root[d] = normalFolder(value);
-    }
-    auto form = dosForm(cwd);
-    if (!form && errno == EILSEQ) {
-        s.error = "QVR530: the current folder " + cwd +
-                  " has a name that DOS characters (code page 437) cannot write; map a drive there, for example " +
-                  suggestedVariable() + "=" + cwd;
-        return 0;
-    }
-    if (!form) {
-        s.error = "QVR530: the current folder " + cwd + " lies on no drive; map one there, for example " +
-                  suggestedVariable() + "=" + cwd;
-        return 0;
-    }
-    std::string dosDir = dosPathOf(form->first, form->second);
-    if (dosDir.size() > std::size_t(maxDir - 1)) {
-        s.error = "QVR530: the current folder " + cwd + " is " + cp437TextToUtf8(dosDir) + ", longer than " +
-                  std::to_string(maxDir - 1) + " characters; map a drive nearer to it, for example " +
-                  suggestedVariable() + "=" + cwd;
-        return 0;
-    }
-    s.drive = form->first;
-    s.cur[s.drive] = form->second;
-    return 1;
+    s.error = mapDrives(s, cwd);
+    if (s.error.empty()) s.error = enterStartFolder(s, cwd);
+    return s.error.empty() ? 1 : 0;
 }
 
 const std::string& startError() { return ready().error; }
@@ -402,6 +401,16 @@ std::string hostFileIn(const std::string& hostDir, std::string_view name) {
 
 std::string errorText(int err) { return err == errNotRegular ? "Not a regular file" : std::strerror(err); }
 
+namespace {
+// Closes fd and gives -1, keeping errno for the report.
+int closeKeepingErrno(int fd) {
+    int e = errno;
+    ::close(fd);
+    errno = e;
+    return -1;
+}
+}  // namespace
+
 int openRegular(const std::string& hostPath, int flags) {
     auto refusal = [](const struct stat& st) { return S_ISDIR(st.st_mode) ? EISDIR : errNotRegular; };
     struct stat st;
@@ -415,12 +424,19 @@ int openRegular(const std::string& hostPath, int flags) {
         e = refusal(st);
     else if (int fl = ::fcntl(fd, F_GETFL); fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0)
         e = errno;
-    if (e) {
-        ::close(fd);
-        return errno = e, -1;
-    }
+    if (e) return errno = e, closeKeepingErrno(fd);
     return fd;
 }
+
+namespace {
+// Why a DOS path named no host file: a drive that does not exist, or the system's text of `e`.
+std::string unresolvedText(const char* dosPath, int e) {
+    if (e != ENODEV) return errorText(e);
+    std::string_view p = dosPath ? dosPath : "";
+    char letter = p.size() >= 2 && p[1] == ':' ? upper(p[0]) : char('A' + getdisk());
+    return std::string("Drive ") + letter + ": does not exist";
+}
+}  // namespace
 
 std::string tooLongText(bool folder) {
     return folder ? "The name is too long: a folder has at most " + std::to_string(maxDir - 1) + " characters"
@@ -429,7 +445,9 @@ std::string tooLongText(bool folder) {
 
 // ---- File
 
-File::~File() {
+File::~File() { release(); }
+
+void File::release() {
     if (!tempPath.empty())
         discard();
     else
@@ -451,80 +469,63 @@ void File::discard() {
 }
 
 int File::open(const char* dosPath, int mode) {
-    if (!tempPath.empty())
-        discard();
-    else
-        close();
+    release();
     err.clear();
     text = (mode & openText) != 0;
     auto r = resolve(dosPath ? dosPath : "");
     if (!r) {
-        int e = errno;
-        if (e == ENODEV) {
-            std::string_view p = dosPath ? dosPath : "";
-            char letter = p.size() >= 2 && p[1] == ':' ? upper(p[0]) : char('A' + getdisk());
-            fail(std::string("Drive ") + letter + ": does not exist");
-        } else {
-            fail(e);
-        }
+        fail(unresolvedText(dosPath, errno));
         return 0;
     }
     const std::string& host = r->host;
     int fd = -1;
     const char* how = "rb";
-    auto drop = [&fd] {  // closes fd, keeping errno for the report
-        int e = errno;
-        ::close(fd);
-        fd = -1;
-        errno = e;
-    };
     switch (mode & 0x0F) {
     case openRead: fd = openRegular(host, O_RDONLY); break;
     case openWrite:
         // Truncated only once it is known to be a regular file.
         how = "wb";
         fd = openRegular(host, O_WRONLY | O_CREAT);
-        if (fd >= 0 && ::ftruncate(fd, 0) != 0) drop();
+        if (fd >= 0 && ::ftruncate(fd, 0) != 0) fd = closeKeepingErrno(fd);
         break;
     case openReadWrite: how = "r+b"; fd = openRegular(host, O_RDWR); break;
     case openCreate: how = "r+b"; fd = openRegular(host, O_RDWR | O_CREAT); break;
-    case openReplace: {
-        // The temporary file lies beside the real target (through a symbolic link), so that the
-        // rename is one step on one file system, and takes over the target's permissions.
-        how = "wb";
-        std::string target = host;
-        mode_t perm = 0666 & ~state().umask;
-        struct stat st;
-        if (::stat(host.c_str(), &st) == 0) {
-            if (S_ISDIR(st.st_mode)) return fail(EISDIR), 0;
-            if (!S_ISREG(st.st_mode)) return fail(errNotRegular), 0;
-            if (::access(host.c_str(), W_OK) != 0) return fail(errno), 0;
-            if (char* real = ::realpath(host.c_str(), nullptr)) {
-                target = real;
-                std::free(real);
-            }
-            perm = st.st_mode & 07777;
-        }
-        std::size_t slash = target.rfind('/');
-        std::string temp = target.substr(0, slash + 1) + "." + target.substr(slash + 1) + ".XXXXXX";
-        fd = ::mkostemp(temp.data(), O_CLOEXEC);
-        if (fd < 0) break;
-        tempPath = temp;
-        targetPath = target;
-        if (::fchmod(fd, perm) != 0) drop();
-        break;
-    }
+    case openReplace: how = "wb"; fd = openReplacement(host); break;
     default: errno = EINVAL; break;
     }
-    if (fd >= 0 && !(fp = ::fdopen(fd, how))) drop();
+    if (fd >= 0 && !(fp = ::fdopen(fd, how))) fd = closeKeepingErrno(fd);
     if (!fp) {
         fail(errno);
-        if (!tempPath.empty()) ::unlink(tempPath.c_str());
-        tempPath.clear();
-        targetPath.clear();
+        discard();
         return 0;
     }
     return 1;
+}
+
+int File::openReplacement(const std::string& host) {
+    // The temporary file lies beside the real target (through a symbolic link), so that the
+    // rename is one step on one file system, and takes over the target's permissions.
+    std::string target = host;
+    mode_t perm = 0666 & ~state().umask;
+    struct stat st;
+    if (::stat(host.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return errno = EISDIR, -1;
+        if (!S_ISREG(st.st_mode)) return errno = errNotRegular, -1;
+        if (::access(host.c_str(), W_OK) != 0) return -1;
+        if (char* real = ::realpath(host.c_str(), nullptr)) {
+            target = real;
+            std::free(real);
+        }
+        perm = st.st_mode & 07777;
+    }
+    std::size_t slash = target.rfind('/');
+    std::string temp = target.substr(0, slash + 1) + "." + target.substr(slash + 1) + ".XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    tempPath = temp;
+    targetPath = target;
+    if (::fchmod(fd, perm) != 0) fd = closeKeepingErrno(fd);
+    return fd;
 }
 
 int File::close() {

@@ -152,6 +152,9 @@ private:
     void fail(int e);
     void fail(const std::string& text);
     void discard();
+    void release();  // an unfinished replacement is thrown away, any other file closed
+    // openReplace: the temporary file that close renames over `host` (tempPath, targetPath). fd, or -1 and errno.
+    int openReplacement(const std::string& host);
 
     std::FILE* fp = nullptr;
     bool text = false;

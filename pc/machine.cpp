@@ -76,6 +76,10 @@ private:
     ~Machine();
     void run();
     void deliverPending();  // the calling thread holds the CPU
+    bool deliverIfCpuFree();  // on the machine thread: false while the program has interrupts disabled
+    void releaseCpu();
+    // Waits up to `wait` for the wake event (fds[0], then consumed) or input on the other host devices.
+    void idle(Clock::duration wait, pollfd* fds, nfds_t count);
     bool interruptPending();
     void afterAccess(bool pending);
     void updateLine(int uart);  // device lock held
@@ -247,14 +251,18 @@ void Machine::enable() {
     if (inInterrupt || !holdsCpu)
         return;
     deliverPending();  // what arrived while interrupts were disabled
+    holdsCpu = false;
+    releaseCpu();
+    if (interruptPending())  // one that came after the last delivery: the machine thread takes it
+        wake();
+}
+
+void Machine::releaseCpu() {
     {
         std::lock_guard lock(cpuMutex_);
         cpuHeld_ = false;
-        holdsCpu = false;
     }
     cpuFree_.notify_all();
-    if (interruptPending())  // one that came after the last delivery: the machine thread takes it
-        wake();
 }
 
 void Machine::waitForInterrupt() {
@@ -322,33 +330,31 @@ void Machine::run() {
             }
             pending = pic_.pending();
         }
-        if (pending) {
-            bool free;
-            {
-                std::lock_guard lock(cpuMutex_);
-                free = !cpuHeld_;
-                cpuHeld_ = true;
-            }
-            if (free) {
-                deliverPending();
-                {
-                    std::lock_guard lock(cpuMutex_);
-                    cpuHeld_ = false;
-                }
-                cpuFree_.notify_all();
-                continue;
-            }
-            // The program has interrupts disabled: its `enable` delivers them (and wakes us for
-            // any that come after).
-        }
-        auto wait = std::max(deadline - now, Clock::duration::zero());
-        auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(wait).count();
-        timespec ts{time_t(ns / 1000000000), long(ns % 1000000000)};
-        ppoll(fds.data(), count, &ts, nullptr);
-        if (fds[0].revents & POLLIN) {
-            std::uint64_t n;
-            [[maybe_unused]] ssize_t r = ::read(wakeFd_, &n, sizeof n);
-        }
+        // While the program has interrupts disabled, its `enable` delivers them (and wakes us for any that
+        // come after).
+        if (pending && deliverIfCpuFree()) continue;
+        idle(std::max(deadline - now, Clock::duration::zero()), fds.data(), count);
+    }
+}
+
+bool Machine::deliverIfCpuFree() {
+    {
+        std::lock_guard lock(cpuMutex_);
+        if (cpuHeld_) return false;
+        cpuHeld_ = true;
+    }
+    deliverPending();
+    releaseCpu();
+    return true;
+}
+
+void Machine::idle(Clock::duration wait, pollfd* fds, nfds_t count) {
+    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(wait).count();
+    timespec ts{time_t(ns / 1000000000), long(ns % 1000000000)};
+    ppoll(fds, count, &ts, nullptr);
+    if (fds[0].revents & POLLIN) {
+        std::uint64_t n;
+        [[maybe_unused]] ssize_t r = ::read(wakeFd_, &n, sizeof n);
     }
 }
 

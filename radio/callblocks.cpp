@@ -36,6 +36,22 @@ void decodeName(const uint8_t* bytes, char* name) {
     name[nameLength] = 0;
 }
 
+// The bytes of both kinds: the kind mark with the system position, the options of byte 1 with the kind's
+// own low bits, and the name.
+template <typename CallData>
+void encodeCommon(const TCallRecord& call, const CallData& data, uint8_t mark, uint8_t lowBits, uint8_t* b) {
+    b[0] = static_cast<uint8_t>(mark | (call.sysPos & 0x3F));
+    b[1] = static_cast<uint8_t>(optionsByte(data.callType, data.callOptions, data.txPower) | lowBits);
+    encodeName(data.name, b + 6);
+}
+
+template <typename CallData>
+void decodeCommon(const uint8_t* b, TCallRecord& call, CallData& data) {
+    call.sysPos = b[0] & 0x3F;
+    decodeOptions(b[1], data);
+    decodeName(b + 6, data.name);
+}
+
 uint8_t idByte(int32_t id) { return id == 0 ? 0xFF : static_cast<uint8_t>(id); }
 int32_t decodeId(uint8_t b) { return b == 0xFF ? 0 : b; }
 
@@ -51,12 +67,10 @@ void TRadioLink::encodeTrunkCall(int callIndex) {
     const TCallRecord& call = calls[callIndex];
     const TTrunkCallData& t = call.trunk;
     uint8_t* b = trunkCallImage.bytes;
-    b[0] = static_cast<uint8_t>(0x40 | (call.sysPos & 0x3F));
-    b[1] = static_cast<uint8_t>(optionsByte(t.callType, t.callOptions, t.txPower) | 0x0E | ((t.callOptions >> 2) & 1));
+    encodeCommon(call, t, 0x40, static_cast<uint8_t>(0x0E | ((t.callOptions >> 2) & 1)), b);
     b[2] = b[3] = 0xFF;
     b[4] = idByte(t.rxId);
     b[5] = idByte(t.txId);
-    encodeName(t.name, b + 6);
     callWritten = 1;
 }
 
@@ -65,13 +79,11 @@ void TRadioLink::encodeConvCall(int callIndex) {
     const TCallRecord& call = calls[callIndex];
     const TConvCallData& v = call.conv;
     uint8_t* b = convCallImage.bytes;
-    b[0] = static_cast<uint8_t>(0xC0 | (call.sysPos & 0x3F));
-    b[1] = static_cast<uint8_t>(optionsByte(v.callType, v.callOptions, v.txPower) | 0x0F);
+    encodeCommon(call, v, 0xC0, 0x0F, b);
     b[2] = static_cast<uint8_t>(0xE0 | (v.repeaterNo & 0x1F));
     b[3] = 0xFF;
     b[4] = toneByte(v.rxCode, v.rxTone);
     b[5] = toneByte(v.txCode, v.txTone);
-    encodeName(v.name, b + 6);
     callWritten = 1;
 }
 
@@ -80,12 +92,10 @@ void TRadioLink::decodeTrunkCall(int callIndex) {
     TCallRecord& call = calls[callIndex];
     TTrunkCallData& t = call.trunk;
     const uint8_t* b = trunkCallImage.bytes;
-    call.sysPos = b[0] & 0x3F;
-    decodeOptions(b[1], t);
+    decodeCommon(b, call, t);
     t.callOptions = static_cast<int16_t>(t.callOptions | (b[1] & 1) << 2);  // Queuing
     t.rxId = decodeId(b[4]);
     t.txId = decodeId(b[5]);
-    decodeName(b + 6, t.name);
 }
 
 void TRadioLink::decodeConvCall(int callIndex) {
@@ -93,10 +103,8 @@ void TRadioLink::decodeConvCall(int callIndex) {
     TCallRecord& call = calls[callIndex];
     TConvCallData& v = call.conv;
     const uint8_t* b = convCallImage.bytes;
-    call.sysPos = b[0] & 0x3F;
-    decodeOptions(b[1], v);
+    decodeCommon(b, call, v);
     v.repeaterNo = b[2] & 0x1F;
     v.rxCode = decodeToneByte(b[4], v.rxTone);
     v.txCode = decodeToneByte(b[5], v.txTone);
-    decodeName(b + 6, v.name);
 }

@@ -19,6 +19,13 @@ uint8_t settingsByte(int polarity, int pllStep, int bandWidth) {
 
 // The repeater frequencies from byte 16: receive code (bit 7 = rxBit7), then transmit code
 // (bit 7 set).
+// Byte 1 back into its three settings.
+void decodeSettings(uint8_t b, int16_t& polarity, int16_t& pllStep, int16_t& bandWidth) {
+    bandWidth = b & 1;
+    pllStep = (b >> 1) & 1;
+    polarity = (b >> 2) & 1;
+}
+
 template <typename Repeater>
 void encodeRepeaters(Repeater* repeaters, uint8_t* bytes, int (*rxBit7)(const Repeater&)) {
     for (int r = 0; r < numRepeaters; ++r) {
@@ -100,9 +107,7 @@ void TRadioLink::decodeTrunkSystem(int pos) {
     const uint8_t* b = trunkSysImage.bytes;
     s.homeRepeater = b[0] & 0x1F;
     s.area = (b[0] >> 5) & 1;
-    s.bandWidth = b[1] & 1;
-    s.pllStep = (b[1] >> 1) & 1;
-    s.txDataPolarity = (b[1] >> 2) & 1;
+    decodeSettings(b[1], s.txDataPolarity, s.pllStep, s.bandWidth);
     s.txInhibitLow = b[2];
     s.txInhibitHigh = b[3];
     s.tacRepeater = b[4] & 0x1F;
@@ -119,8 +124,6 @@ void TRadioLink::decodeConvSystem(int pos) {
     if (!validSystem(pos)) return;
     TConvSysData& s = systems[pos].conv;
     const uint8_t* b = convSysImage.bytes;
-    s.bandWidth = b[1] & 1;
-    s.pllStep = (b[1] >> 1) & 1;
-    s.txData = (b[1] >> 2) & 1;
+    decodeSettings(b[1], s.txData, s.pllStep, s.bandWidth);
     decodeRepeaters(s.repeater, b);
 }

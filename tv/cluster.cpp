@@ -6,6 +6,31 @@
 
 namespace {
 const char clusterPalette[] = "\x10\x11\x12\x12\x1F";  // normal, focused item, shortcut, shortcut, disabled
+
+// The item that an arrow key moves the selection `sel` to, in `count` items laid out in columns of `rows`;
+// -1 for any other key.
+int arrowStep(int sel, int count, int rows, ushort key) {
+    int r = sel % rows, c = sel / rows, s = -1;
+    switch (key) {
+    case kbUp: s = (sel + count - 1) % count; break;
+    case kbDown: s = (sel + 1) % count; break;
+    case kbRight:
+        // The same row of the next column, else the next row of the first column.
+        s = (c + 1) * rows + r;
+        if (s >= count) s = (r + 1 < rows && r + 1 < count) ? r + 1 : 0;
+        break;
+    case kbLeft:
+        if (c > 0)
+            s = sel - rows;
+        else if (r == 0)
+            s = count - 1;
+        else
+            s = (count - 1 - (r - 1)) / rows * rows + (r - 1);
+        break;
+    default: break;
+    }
+    return s;
+}
 }
 
 TCluster::TCluster(const TRect& bounds, TSItem* aStrings) : TView(bounds) {
@@ -101,25 +126,7 @@ void TCluster::handleEvent(TEvent& event) {
     }
     if (event.what != evKeyDown || itemCount == 0) return;
     if (state & sfFocused) {
-        int rows = std::max(size.y, 1), r = sel % rows, c = sel / rows, s = -1;
-        switch (ctrlToArrow(event.keyDown.keyCode)) {
-        case kbUp: s = (sel + itemCount - 1) % itemCount; break;
-        case kbDown: s = (sel + 1) % itemCount; break;
-        case kbRight:
-            // The same row of the next column, else the next row of the first column.
-            s = (c + 1) * rows + r;
-            if (s >= itemCount) s = (r + 1 < rows && r + 1 < itemCount) ? r + 1 : 0;
-            break;
-        case kbLeft:
-            if (c > 0)
-                s = sel - rows;
-            else if (r == 0)
-                s = itemCount - 1;
-            else
-                s = (itemCount - 1 - (r - 1)) / rows * rows + (r - 1);
-            break;
-        default: break;
-        }
+        int s = arrowStep(sel, itemCount, std::max(size.y, 1), ctrlToArrow(event.keyDown.keyCode));
         if (s >= 0) {
             sel = s;
             movedTo(sel);

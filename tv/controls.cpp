@@ -136,10 +136,7 @@ void TButton::press() {
     if (flags & bfBroadcast) {
         message(owner, evBroadcast, command, this);
     } else {
-        TEvent e;
-        e.what = evCommand;
-        e.message.command = command;
-        e.message.infoPtr = this;
+        TEvent e = messageEvent(evCommand, command, this);
         putEvent(e);
     }
 }
@@ -342,25 +339,45 @@ void TInputLine::keepCursorInView() {
     if (firstPos < 0) firstPos = 0;
 }
 
+// A double click selects the whole text; a press, and a drag from it, select from where it began.
+void TInputLine::mouseSelect(TEvent& event) {
+    if (event.mouse.eventFlags & meDoubleClick) {
+        selectAll(True);
+        return;
+    }
+    int anchor = mousePos(event);
+    do {
+        TPoint m = makeLocal(event.mouse.where);
+        if (m.x < 0 && firstPos > 0) firstPos--;
+        curPos = mousePos(event);
+        if (m.x >= size.x && curPos < int(std::strlen(data))) curPos++;
+        selStart = std::min(anchor, curPos);
+        selEnd = std::max(anchor, curPos);
+        keepCursorInView();
+        drawView();
+    } while (mouseEvent(event, evMouseMove | evMouseAuto));
+}
+
+// A typed character replaces the selection, or the character at the cursor in overwrite mode, and is
+// inserted while the line has room.
+void TInputLine::typeChar(char c) {
+    int len = int(std::strlen(data));
+    if (selStart < selEnd)
+        deleteSelect();
+    else if ((state & sfCursorIns) && curPos < len)
+        std::memmove(data + curPos, data + curPos + 1, len - curPos);  // overwrite
+    len = int(std::strlen(data));
+    if (len < maxLen) {
+        std::memmove(data + curPos + 1, data + curPos, len - curPos + 1);
+        data[curPos++] = c;
+    }
+}
+
 void TInputLine::handleEvent(TEvent& event) {
     TView::handleEvent(event);
     if (!(state & sfSelected)) return;
     if (event.what == evMouseDown) {
-        if (event.mouse.eventFlags & meDoubleClick) {
-            selectAll(True);
-        } else {
-            int anchor = mousePos(event);
-            do {
-                TPoint m = makeLocal(event.mouse.where);
-                if (m.x < 0 && firstPos > 0) firstPos--;
-                curPos = mousePos(event);
-                if (m.x >= size.x && curPos < int(std::strlen(data))) curPos++;
-                selStart = std::min(anchor, curPos);
-                selEnd = std::max(anchor, curPos);
-                keepCursorInView();
-                drawView();
-            } while (mouseEvent(event, evMouseMove | evMouseAuto));
-        }
+        mouseSelect(event);
         clearEvent(event);
         return;
     }
@@ -393,15 +410,7 @@ void TInputLine::handleEvent(TEvent& event) {
             data[0] = 0;
             curPos = 0;
         } else if (c >= ' ') {
-            if (selected)
-                deleteSelect();
-            else if ((state & sfCursorIns) && curPos < len)
-                std::memmove(data + curPos, data + curPos + 1, len - curPos);  // overwrite
-            len = int(std::strlen(data));
-            if (len < maxLen) {
-                std::memmove(data + curPos + 1, data + curPos, len - curPos + 1);
-                data[curPos++] = char(c);
-            }
+            typeChar(char(c));
         } else {
             return;  // not an editing key: left to the owner
         }

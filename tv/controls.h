@@ -82,6 +82,8 @@ public:
 private:
     int textWidth() const;
     void keepCursorInView();
+    void mouseSelect(TEvent& event);
+    void typeChar(char c);
 };
 
 // A list of texts for clusters.

@@ -52,9 +52,7 @@ void THeadless::mouse(ushort what, int x, int y, uchar buttons, uchar flags) {
 
 void THeadless::command(ushort cmd) {
     Step s;
-    s.event.what = evCommand;
-    s.event.message.command = cmd;
-    s.event.message.infoPtr = nullptr;
+    s.event = messageEvent(evCommand, cmd);
     script.push_back(std::move(s));
 }
 
@@ -132,9 +130,7 @@ bool THeadless::waitEvent(TEvent& event, int) {
                              maxUnwind);
                 std::abort();
             }
-            event = TEvent();
-            event.what = evCommand;
-            event.message.command = (unwindCount % 2) ? cmCancel : cmQuit;
+            event = messageEvent(evCommand, (unwindCount % 2) ? cmCancel : cmQuit);
             return true;
         }
         Step s = std::move(script.front());

@@ -88,16 +88,9 @@ void THelpViewer::handleEvent(TEvent& event) {
         scrollTo(vScrollBar->value);
         clearEvent(event);
     } else if (event.what == evKeyDown) {
-        int page = std::max(1, size.y - 1);
-        switch (ctrlToArrow(event.keyDown.keyCode)) {
-            case kbUp: scrollTo(top - 1); break;
-            case kbDown: scrollTo(top + 1); break;
-            case kbPgUp: scrollTo(top - page); break;
-            case kbPgDn: scrollTo(top + page); break;
-            case kbHome: scrollTo(0); break;
-            case kbEnd: scrollTo(lineCount()); break;
-            default: return;
-        }
+        auto line = scrollKeyTarget(ctrlToArrow(event.keyDown.keyCode), top, size.y, lineCount());
+        if (!line) return;
+        scrollTo(*line);
         clearEvent(event);
     } else if (event.what == evMouseDown) {
         // A press in the upper half scrolls up, in the lower half down, repeating while the button is held.

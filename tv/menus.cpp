@@ -101,6 +101,17 @@ TMenuItem* findShortcut(TMenu* m, ushort key) {
     return nullptr;
 }
 
+// The attribute of an item and of its hot letter, as the bar and the boxes draw them.
+struct ItemColors {
+    uchar attr, hot;
+};
+
+ItemColors itemColors(TView* v, const TMenuItem* i, bool highlighted) {
+    uchar attr = v->mapColor(highlighted ? (i->disabled ? 5 : 4) : (i->disabled ? 2 : 1));
+    uchar hot = i->disabled ? attr : v->mapColor(highlighted ? 6 : 3);
+    return {attr, hot};
+}
+
 class TMenuBox;
 }  // namespace
 
@@ -125,8 +136,7 @@ public:
     TMenuItem* current() const { return bar->active->levels[level].current; }
 
     void draw() override {
-        uchar normal = mapColor(1), disabled = mapColor(2), shortcut = mapColor(3), selected = mapColor(4),
-              selDisabled = mapColor(5), selShortcut = mapColor(6);
+        uchar normal = mapColor(1);
         TDrawBuffer b;
         auto border = [&](int y, char l, char m, char r) {
             b.moveChar(0, m, normal, size.x);
@@ -141,9 +151,7 @@ public:
                 border(y, '\xC3', '\xC4', '\xB4');
                 continue;
             }
-            bool hi = i == current();
-            uchar attr = hi ? (i->disabled ? selDisabled : selected) : (i->disabled ? disabled : normal);
-            uchar hot = i->disabled ? attr : hi ? selShortcut : shortcut;
+            auto [attr, hot] = itemColors(this, i, i == current());
             b.moveChar(0, ' ', attr, size.x);
             b.moveChar(0, '\xB3', normal, 1);
             b.moveChar(size.x - 1, '\xB3', normal, 1);
@@ -209,8 +217,7 @@ TMenuItem* TMenuBar::itemAt(TPoint p) {
 }
 
 void TMenuBar::draw() {
-    uchar normal = mapColor(1), disabled = mapColor(2), shortcut = mapColor(3), selected = mapColor(4),
-          selDisabled = mapColor(5), selShortcut = mapColor(6);
+    uchar normal = mapColor(1);
     TMenuItem* hiItem = active ? active->levels[0].current : nullptr;
     TDrawBuffer b;
     b.moveChar(0, ' ', normal, size.x);
@@ -218,9 +225,7 @@ void TMenuBar::draw() {
         if (!i->name) continue;
         int x = itemX(i), len = cstrlen(i->name);
         if (x + len + 1 >= size.x) break;
-        bool hi = i == hiItem;
-        uchar attr = hi ? (i->disabled ? selDisabled : selected) : (i->disabled ? disabled : normal);
-        uchar hot = i->disabled ? attr : hi ? selShortcut : shortcut;
+        auto [attr, hot] = itemColors(this, i, i == hiItem);
         b.moveChar(x, ' ', attr, len + 2);
         b.moveCStr(x + 1, i->name, ushort(hot << 8 | attr));
     }
@@ -265,10 +270,7 @@ void TMenuBar::handleEvent(TEvent& event) {
         }
         if (TMenuItem* i = findShortcut(menu, key)) {
             clearEvent(event);
-            TEvent e;
-            e.what = evCommand;
-            e.message.command = i->command;
-            e.message.infoPtr = nullptr;
+            TEvent e = messageEvent(evCommand, i->command);
             putEvent(e);
         }
         break;
@@ -344,136 +346,155 @@ void TMenuBar::openMenu(TMenuItem* item, bool withBox) {
     active = nullptr;
     drawView();
     if (command) {
-        TEvent e;
-        e.what = evCommand;
-        e.message.command = command;
-        e.message.infoPtr = nullptr;
+        TEvent e = messageEvent(evCommand, command);
         putEvent(e);
     }
 }
 
+namespace {
+// Picks an item of level k: a submenu opens, a command ends the menu with it.
+bool choose(TMenuBar* bar, std::size_t k, TMenuItem* i, ushort& result) {
+    if (!i) return false;
+    bar->active->levels[k].current = i;
+    if (i->subMenu) {
+        openBox(bar, k);
+        redrawLevels(bar);
+        return false;
+    }
+    if (i->disabled) return false;
+    result = i->command;
+    return true;
+}
+
+// The innermost box or the bar under the mouse, and the item there.
+struct MouseHit {
+    bool inside = false;
+    std::size_t level = 0;
+    TMenuItem* item = nullptr;
+};
+
+MouseHit hitTest(TMenuBar* bar, TPoint where) {
+    auto& levels = bar->active->levels;
+    for (std::size_t k = levels.size(); k-- > 0;) {
+        TView* v = k ? levels[k].box : bar;
+        if (!v->mouseInView(where)) continue;
+        TMenuItem* item =
+            k ? static_cast<TMenuBox*>(v)->itemAt(v->makeLocal(where)) : bar->itemAt(bar->makeLocal(where));
+        return {true, k, item};
+    }
+    return {};
+}
+
+// A mouse event in the open menu: true when it ends the menu, with `result` set when it chose a command.
+bool mouseStep(TMenuBar* bar, const TEvent& e, ushort& result) {
+    auto& levels = bar->active->levels;
+    MouseHit hit = hitTest(bar, e.mouse.where);
+    if (e.what == evMouseUp) {
+        if (hit.item && !hit.item->subMenu && !hit.item->disabled) {
+            result = hit.item->command;
+            return true;
+        }
+        return !hit.inside;
+    }
+    if (!hit.inside) return e.what == evMouseDown;
+    if (hit.item && hit.item != levels[hit.level].current) {
+        closeAbove(bar, hit.level);
+        levels[hit.level].current = hit.item;
+        if (hit.item->subMenu) openBox(bar, hit.level);
+        redrawLevels(bar);
+    } else if (hit.item && hit.item->subMenu && levels.size() == hit.level + 1) {
+        openBox(bar, hit.level);
+        redrawLevels(bar);
+    }
+    return false;
+}
+
+// A letter, an Alt+letter or an item's shortcut in the open menu: true when it ends the menu.
+bool hotKeyStep(TMenuBar* bar, const TEvent& e, ushort& result) {
+    auto& levels = bar->active->levels;
+    std::size_t depth = levels.size() - 1;
+    ushort key = e.keyDown.keyCode;
+    bool done = false;
+    TMenuItem* hot = nullptr;
+    if (char alt = getAltChar(key)) {
+        if ((hot = findHot(bar->menu, alt))) {
+            closeAbove(bar, 0);
+            done = choose(bar, 0, hot, result);
+            redrawLevels(bar);
+        }
+    } else if (e.keyDown.charScan.charCode >= ' ') {
+        if ((hot = findHot(levels.back().menu, char(std::toupper(e.keyDown.charScan.charCode))))) {
+            done = choose(bar, depth, hot, result);
+            redrawLevels(bar);
+        }
+    }
+    // The shortcut of any item (F3, Alt-X) closes the menu and runs its command. Help is the help of
+    // the highlighted item, which the status line's F1 gives without closing the menu.
+    if (!hot) {
+        if (TMenuItem* i = findShortcut(bar->menu, key); i && i->command != cmHelp) {
+            result = i->command;
+            done = true;
+        }
+    }
+    return done;
+}
+
+// A key in the open menu: true when it ends the menu, with `result` set when it chose a command.
+bool keyStep(TMenuBar* bar, const TEvent& e, ushort& result) {
+    auto& levels = bar->active->levels;
+    std::size_t depth = levels.size() - 1;
+    auto& top = levels.back();
+    ushort key = e.keyDown.keyCode;
+    switch (key) {
+    case kbEsc:
+        if (depth == 0 || (depth == 1 && !bar->active->fromBar)) return true;
+        closeAbove(bar, depth - 1);
+        redrawLevels(bar);
+        return false;
+    case kbF10: return true;
+    case kbLeft: case kbRight:
+        if (depth >= 2 && key == kbLeft) {
+            closeAbove(bar, depth - 1);
+        } else {
+            levels[0].current = stepItem(bar->menu, levels[0].current, key == kbRight);
+            closeAbove(bar, 0);
+            if (depth > 0) openBox(bar, 0);
+        }
+        redrawLevels(bar);
+        return false;
+    case kbUp: case kbDown: case kbHome: case kbEnd:
+        if (depth == 0) {
+            if (key == kbDown) choose(bar, 0, top.current, result);
+        } else {
+            if (key == kbHome)
+                top.current = firstItem(top.menu);
+            else if (key == kbEnd)
+                top.current = stepItem(top.menu, firstItem(top.menu), false);
+            else
+                top.current = stepItem(top.menu, top.current, key == kbDown);
+            closeAbove(bar, depth);
+            redrawLevels(bar);
+        }
+        return false;
+    case kbEnter: return choose(bar, depth, top.current, result);
+    default: return hotKeyStep(bar, e, result);
+    }
+}
+}  // namespace
+
 ushort TMenuBar::execute() {
     if (!active) return 0;
-    auto& levels = active->levels;
-    auto closeTo = [&](std::size_t k) { closeAbove(this, k); };
-    // Picks an item of level k: a submenu opens, a command ends the menu with it.
-    auto choose = [&](std::size_t k, TMenuItem* i, ushort& result) -> bool {
-        if (!i) return false;
-        levels[k].current = i;
-        if (i->subMenu) {
-            openBox(this, k);
-            redrawLevels(this);
-            return false;
-        }
-        if (i->disabled) return false;
-        result = i->command;
-        return true;
-    };
     ushort result = 0;
     for (bool done = false; !done;) {
         TEvent e;
         getEvent(e);
         if (e.what & evMouse) {
-            // The innermost box or the bar under the mouse, and the item there.
-            std::size_t hitLevel = 0;
-            TMenuItem* hit = nullptr;
-            bool inside = false;
-            for (std::size_t k = levels.size(); k-- > 0;) {
-                TView* v = k ? levels[k].box : this;
-                if (!v->mouseInView(e.mouse.where)) continue;
-                inside = true;
-                hitLevel = k;
-                hit = k ? static_cast<TMenuBox*>(v)->itemAt(v->makeLocal(e.mouse.where))
-                        : itemAt(makeLocal(e.mouse.where));
-                break;
-            }
-            if (e.what == evMouseUp) {
-                if (hit && !hit->subMenu && !hit->disabled) {
-                    result = hit->command;
-                    done = true;
-                } else if (!inside) {
-                    done = true;
-                }
-            } else if (!inside) {
-                if (e.what == evMouseDown) done = true;
-            } else if (hit && hit != levels[hitLevel].current) {
-                closeTo(hitLevel);
-                levels[hitLevel].current = hit;
-                if (hit->subMenu) openBox(this, hitLevel);
-                redrawLevels(this);
-            } else if (hit && hit->subMenu && levels.size() == hitLevel + 1) {
-                openBox(this, hitLevel);
-                redrawLevels(this);
-            }
-            continue;
-        }
-        if (e.what == evCommand) {
+            done = mouseStep(this, e, result);
+        } else if (e.what == evCommand) {
             putEvent(e);  // leave the menu; the command is not lost
             break;
-        }
-        if (e.what != evKeyDown) continue;
-        std::size_t depth = levels.size() - 1;
-        auto& top = levels.back();
-        ushort key = e.keyDown.keyCode;
-        switch (key) {
-        case kbEsc:
-            if (depth == 0 || (depth == 1 && !active->fromBar)) {
-                done = true;
-            } else {
-                closeTo(depth - 1);
-                redrawLevels(this);
-            }
-            break;
-        case kbF10: done = true; break;
-        case kbLeft: case kbRight:
-            if (depth >= 2 && key == kbLeft) {
-                closeTo(depth - 1);
-            } else {
-                levels[0].current = stepItem(menu, levels[0].current, key == kbRight);
-                closeTo(0);
-                if (depth > 0) openBox(this, 0);
-            }
-            redrawLevels(this);
-            break;
-        case kbUp: case kbDown: case kbHome: case kbEnd:
-            if (depth == 0) {
-                if (key == kbDown) choose(0, top.current, result);
-            } else {
-                if (key == kbHome)
-                    top.current = firstItem(top.menu);
-                else if (key == kbEnd)
-                    top.current = stepItem(top.menu, firstItem(top.menu), false);
-                else
-                    top.current = stepItem(top.menu, top.current, key == kbDown);
-                closeTo(depth);
-                redrawLevels(this);
-            }
-            break;
-        case kbEnter: done = choose(depth, top.current, result); break;
-        default: {
-            TMenuItem* hot = nullptr;
-            if (char alt = getAltChar(key)) {
-                if ((hot = findHot(menu, alt))) {
-                    closeTo(0);
-                    done = choose(0, hot, result);
-                    redrawLevels(this);
-                }
-            } else if (e.keyDown.charScan.charCode >= ' ') {
-                if ((hot = findHot(top.menu, char(std::toupper(e.keyDown.charScan.charCode))))) {
-                    done = choose(depth, hot, result);
-                    redrawLevels(this);
-                }
-            }
-            // The shortcut of any item (F3, Alt-X) closes the menu and runs its command. Help is the help of
-            // the highlighted item, which the status line's F1 gives without closing the menu.
-            if (!hot) {
-                if (TMenuItem* i = findShortcut(menu, key); i && i->command != cmHelp) {
-                    result = i->command;
-                    done = true;
-                }
-            }
-            break;
-        }
+        } else if (e.what == evKeyDown) {
+            done = keyStep(this, e, result);
         }
     }
     return result;

@@ -380,9 +380,7 @@ private:
             restore();
             std::exit(1);
         }
-        event = TEvent();
-        event.what = evCommand;
-        event.message.command = (unwindCount % 2) ? cmCancel : cmQuit;
+        event = messageEvent(evCommand, (unwindCount % 2) ? cmCancel : cmQuit);
         return true;
     }
 

@@ -98,10 +98,7 @@ void TStatusLine::handleEvent(TEvent& event) {
         pressed = nullptr;
         drawView();
         if (chosen && chosen->command) {
-            TEvent e;
-            e.what = evCommand;
-            e.message.command = chosen->command;
-            e.message.infoPtr = nullptr;
+            TEvent e = messageEvent(evCommand, chosen->command);
             putEvent(e);
         }
         clearEvent(event);
@@ -111,9 +108,7 @@ void TStatusLine::handleEvent(TEvent& event) {
         for (TStatusItem* i = items; i; i = i->next) {
             if (i->keyCode && event.keyDown.keyCode == i->keyCode && i->command) {
                 // The key becomes the item's command in place, so it also works inside modal views.
-                event.what = evCommand;
-                event.message.command = i->command;
-                event.message.infoPtr = nullptr;
+                event = messageEvent(evCommand, i->command);
                 return;
             }
         }

@@ -88,17 +88,13 @@ void TListViewer::handleEvent(TEvent& event) {
         } while (mouseEvent(event, evMouseMove | evMouseAuto));
         clearEvent(event);
     } else if (event.what == evKeyDown) {
-        int page = std::max(1, size.y - 1);
-        switch (ctrlToArrow(event.keyDown.keyCode)) {
-            case kbUp: focusItem(focused - 1); break;
-            case kbDown: focusItem(focused + 1); break;
-            case kbPgUp: focusItem(focused - page); break;
-            case kbPgDn: focusItem(focused + page); break;
-            case kbHome: focusItem(0); break;
-            case kbEnd: focusItem(count() - 1); break;
-            case kbEnter: selectItem(focused); break;
-            default: return;
-        }
+        ushort key = ctrlToArrow(event.keyDown.keyCode);
+        if (key == kbEnter)
+            selectItem(focused);
+        else if (auto item = scrollKeyTarget(key, focused, size.y, count() - 1))
+            focusItem(*item);
+        else
+            return;
         clearEvent(event);
     }
 }

@@ -49,6 +49,41 @@ std::vector<TKeySequence> builtinSequences() {
     };
 }
 
+namespace {
+// The keys of the CSI sequences by their final character (ESC [ A, ESC [ 1 ; 5 C), and with Ctrl held.
+const struct {
+    char final;
+    ushort key, ctrlKey;
+} csiFinalKeys[] = {
+    {'A', kbUp, kbUp},     {'B', kbDown, kbDown}, {'C', kbRight, kbCtrlRight}, {'D', kbLeft, kbCtrlLeft},
+    {'H', kbHome, kbHome}, {'F', kbEnd, kbEnd},   {'Z', kbShiftTab, kbShiftTab},
+};
+
+// The keys of the CSI sequences that end in "~", by their first parameter (ESC [ 3 ~).
+const struct {
+    int n;
+    ushort key;
+} csiTildeKeys[] = {
+    {1, kbHome}, {2, kbIns}, {3, kbDel}, {4, kbEnd}, {5, kbPgUp}, {6, kbPgDn}, {7, kbHome}, {8, kbEnd},
+    {11, kbF1},  {12, kbF2}, {13, kbF3}, {14, kbF4}, {15, kbF5},  {17, kbF6},  {18, kbF7},  {19, kbF8},
+    {20, kbF9},  {21, kbF10},
+};
+
+// The key of a CSI sequence with the parameters `params` (at least one) and the final character `c`; 0 for
+// one that names no key.
+ushort csiKey(char c, const std::vector<int>& params) {
+    if (c == '~') {
+        for (const auto& t : csiTildeKeys)
+            if (t.n == params[0]) return t.key;
+        return 0;
+    }
+    int mods = params.size() >= 2 ? params[1] - 1 : 0;  // 1 shift, 2 alt, 4 ctrl
+    for (const auto& f : csiFinalKeys)
+        if (f.final == c) return (mods & 4) ? f.ctrlKey : f.key;
+    return 0;
+}
+}  // namespace
+
 // ---------------------------------------------------------------- parsing
 
 TTermInput::TTermInput(std::vector<TKeySequence> extra) : sequences(std::move(extra)) {
@@ -120,28 +155,7 @@ TTermInput::Match TTermInput::parseCsi(std::size_t& length, TEvent& event, long 
                         event.what = evNothing;
                 return full;
             }
-            int mods = params.size() >= 2 ? params[1] - 1 : 0;  // 1 shift, 2 alt, 4 ctrl
-            ushort key = 0;
-            switch (c) {
-            case 'A': key = kbUp; break;
-            case 'B': key = kbDown; break;
-            case 'C': key = (mods & 4) ? kbCtrlRight : kbRight; break;
-            case 'D': key = (mods & 4) ? kbCtrlLeft : kbLeft; break;
-            case 'H': key = kbHome; break;
-            case 'F': key = kbEnd; break;
-            case 'Z': key = kbShiftTab; break;
-            case '~': {
-                static const struct { int n; ushort key; } tilde[] = {
-                    {1, kbHome}, {2, kbIns}, {3, kbDel}, {4, kbEnd}, {5, kbPgUp}, {6, kbPgDn}, {7, kbHome},
-                    {8, kbEnd}, {11, kbF1}, {12, kbF2}, {13, kbF3}, {14, kbF4}, {15, kbF5}, {17, kbF6},
-                    {18, kbF7}, {19, kbF8}, {20, kbF9}, {21, kbF10}};
-                for (const auto& t : tilde)
-                    if (t.n == params[0]) key = t.key;
-                break;
-            }
-            default: break;
-            }
-            if (key) keyEvent(event, key);
+            if (ushort key = csiKey(c, params)) keyEvent(event, key);
             return full;  // unknown sequences are dropped whole
         } else if (c < 0x20 || c > 0x7E) {
             return none;  // not a CSI sequence after all

@@ -43,6 +43,27 @@ ushort ctrlToArrow(ushort keyCode) {
     return keyCode;
 }
 
+TEvent messageEvent(ushort what, ushort command, void* infoPtr) {
+    TEvent e;
+    e.what = what;
+    e.message.command = command;
+    e.message.infoPtr = infoPtr;
+    return e;
+}
+
+std::optional<int> scrollKeyTarget(ushort key, int at, int rows, int last) {
+    int page = std::max(1, rows - 1);
+    switch (key) {
+    case kbUp: return at - 1;
+    case kbDown: return at + 1;
+    case kbPgUp: return at - page;
+    case kbPgDn: return at + page;
+    case kbHome: return 0;
+    case kbEnd: return last;
+    default: return std::nullopt;
+    }
+}
+
 ushort getAltCode(char c) {
     int u = std::toupper(static_cast<uchar>(c));
     if (u >= 'A' && u <= 'Z') return ushort(letterScan[u - 'A'] << 8);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 using uchar = std::uint8_t;
 using ushort = std::uint16_t;
@@ -105,6 +106,9 @@ struct TEvent {
     TEvent() : message{} {}
 };
 
+// An event of kind `what` (evCommand, evBroadcast) that carries `command` and `infoPtr`.
+TEvent messageEvent(ushort what, ushort command, void* infoPtr = nullptr);
+
 // Key codes (scan code << 8 | character).
 const ushort kbNoKey = 0x0000;
 const ushort kbEsc = 0x011B, kbBack = 0x0E08, kbTab = 0x0F09, kbShiftTab = 0x0F00, kbEnter = 0x1C0D;
@@ -127,6 +131,9 @@ const ushort kbCtrlX = 0x0018, kbCtrlY = 0x0019;
 
 // Maps the WordStar control keys (^S ^D ^E ^X ^A ^F ^G ^V ^R ^C ^H) to the cursor keys they stand for.
 ushort ctrlToArrow(ushort keyCode);
+// Where a scrolling key (after ctrlToArrow) moves a position in a list that shows `rows` lines: Up and Down
+// by one, PgUp and PgDn by a page, Home to 0 and End to `last`, unclamped. nullopt for any other key.
+std::optional<int> scrollKeyTarget(ushort key, int at, int rows, int last);
 // Alt+letter: the key code of Alt and that letter, and the letter of an Alt key code (0 for none).
 ushort getAltCode(char c);
 char getAltChar(ushort keyCode);

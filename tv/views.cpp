@@ -409,10 +409,7 @@ void* TView::read(ipstream& is) {
 
 void* message(TView* receiver, ushort what, ushort command, void* infoPtr) {
     if (!receiver) return nullptr;
-    TEvent e;
-    e.what = what;
-    e.message.command = command;
-    e.message.infoPtr = infoPtr;
+    TEvent e = messageEvent(what, command, infoPtr);
     receiver->handleEvent(e);
     return e.what == evNothing ? e.message.infoPtr : nullptr;
 }

@@ -108,10 +108,7 @@ void TFrame::handleEvent(TEvent& event) {
     }
     m = makeLocal(event.mouse.where);
     if (m.y == 0 && m.x >= closeBoxX && m.x < closeBoxX + closeBoxWidth) {
-        TEvent e;
-        e.what = evCommand;
-        e.message.command = cmClose;
-        e.message.infoPtr = owner;
+        TEvent e = messageEvent(evCommand, cmClose, owner);
         putEvent(e);
     }
     clearEvent(event);
@@ -159,10 +156,7 @@ void TWindow::handleEvent(TEvent& event) {
         (!event.message.infoPtr || event.message.infoPtr == this)) {
         clearEvent(event);
         if (state & sfModal) {
-            TEvent e;
-            e.what = evCommand;
-            e.message.command = cmCancel;
-            e.message.infoPtr = nullptr;
+            TEvent e = messageEvent(evCommand, cmCancel);
             putEvent(e);
         } else {
             close();  // frees this window: nothing of it may be touched afterwards
@@ -194,11 +188,8 @@ TPalette& TDialog::getPalette() const {
 void TDialog::handleEvent(TEvent& event) {
     TWindow::handleEvent(event);
     if (event.what == evKeyDown && (event.keyDown.keyCode == kbEsc || event.keyDown.keyCode == kbEnter)) {
-        TEvent e;
         bool esc = event.keyDown.keyCode == kbEsc;
-        e.what = esc ? evCommand : evBroadcast;
-        e.message.command = esc ? cmCancel : cmDefault;
-        e.message.infoPtr = nullptr;
+        TEvent e = esc ? messageEvent(evCommand, cmCancel) : messageEvent(evBroadcast, cmDefault);
         putEvent(e);
         clearEvent(event);
     } else if (event.what == evCommand && (state & sfModal)) {
