@@ -140,14 +140,7 @@ std::string TDocument::documentFolder() const {
     return folder;
 }
 
-void TDocument::clearRecords() {
-    for (int i = 0; i < numSystems; ++i) {
-        systems[i].clear();
-        slots[i].clear();
-    }
-    for (int i = 0; i < numCalls; ++i) calls[i].clear();
-    features->clear();
-}
+void TDocument::clearRecords() { ::clearRecords(systems, slots, calls, *features); }
 
 void TDocument::openSession() {
     clearRecords();

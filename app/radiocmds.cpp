@@ -36,10 +36,7 @@ public:
           slots_(doc.slots, doc.slots + numSystems),
           calls_(doc.calls, doc.calls + numCalls),
           features_(*doc.features) {
-        for (TSysRecord& s : systems_) s.clear();
-        for (TSysSlot& s : slots_) s.clear();
-        for (TCallRecord& c : calls_) c.clear();
-        features_.clear();
+        clearRecords(systems_.data(), slots_.data(), calls_.data(), features_);
     }
     LinkRecords records() { return {systems_.data(), calls_.data(), &features_, slots_.data()}; }
     void replace(TDocument& doc) const {

@@ -188,6 +188,17 @@ constexpr int numRepeaters = 20;
 constexpr int freqTextSize = 9;
 constexpr int toneTextSize = 6;
 
+// The records of a document's arrays (50 systems and slots, 100 calls, the features) set to their defaults,
+// as an empty document has them. The COM setting is not among them.
+inline void clearRecords(TSysRecord* systems, TSysSlot* slots, TCallRecord* calls, TFeatureRecord& features) {
+    for (int i = 0; i < numSystems; ++i) {
+        systems[i].clear();
+        slots[i].clear();
+    }
+    for (int i = 0; i < numCalls; ++i) calls[i].clear();
+    features.clear();
+}
+
 // Layout checks: the document file format depends on every one of these.
 static_assert(sizeof(TTrunkRepeater) == 20);
 static_assert(offsetof(TTrunkRepeater, rxFreq) == 9);

@@ -21,12 +21,7 @@ struct Document {
     TFeatureRecord features;
     TComSetting com;
 
-    void clear() {
-        for (auto& s : systems) s.clear();
-        for (auto& s : slots) s.clear();
-        for (auto& c : calls) c.clear();
-        features.clear();
-    }
+    void clear() { clearRecords(systems, slots, calls, features); }
 };
 
 // The fuzzer's bytes.

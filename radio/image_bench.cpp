@@ -69,10 +69,7 @@ void BM_DecodeImage(benchmark::State& state) {
                       &target.com, nullptr);
     for (auto _ : state) {
         // A read starts from a cleared document.
-        for (auto& s : target.systems) s.clear();
-        for (auto& s : target.slots) s.clear();
-        for (auto& c : target.calls) c.clear();
-        target.features.clear();
+        clearRecords(target.systems.data(), target.slots.data(), target.calls.data(), target.features);
         benchmark::DoNotOptimize(reader.readImageText(writer.textBuffer, length));
     }
 }
