@@ -199,6 +199,18 @@ inline void clearRecords(TSysRecord* systems, TSysSlot* slots, TCallRecord* call
     features.clear();
 }
 
+// One document's arrays held by value (about 49 KB), for code that builds or checks radio images on a
+// document of its own rather than on the application's.
+struct TRecordSet {
+    TSysRecord systems[numSystems];
+    TSysSlot slots[numSystems];
+    TCallRecord calls[numCalls];
+    TFeatureRecord features;
+    TComSetting com;
+
+    void clear() { clearRecords(systems, slots, calls, features); }
+};
+
 // Layout checks: the document file format depends on every one of these.
 static_assert(sizeof(TTrunkRepeater) == 20);
 static_assert(offsetof(TTrunkRepeater, rxFreq) == 9);

@@ -14,15 +14,7 @@
 
 namespace {
 
-struct Document {
-    TSysRecord systems[numSystems];
-    TSysSlot slots[numSystems];
-    TCallRecord calls[numCalls];
-    TFeatureRecord features;
-    TComSetting com;
-
-    void clear() { clearRecords(systems, slots, calls, features); }
-};
+using Document = TRecordSet;
 
 // The fuzzer's bytes.
 struct Input {

@@ -6,13 +6,7 @@
 
 #include <memory>
 
-struct Document {
-    TSysRecord systems[numSystems];
-    TSysSlot slots[numSystems];
-    TCallRecord calls[numCalls];
-    TFeatureRecord features;
-    TComSetting com;
-
+struct Document : TRecordSet {
     std::unique_ptr<TRadioLink> link() {
         return std::make_unique<TRadioLink>(systems, calls, &features, slots, &com, nullptr);
     }
